@@ -1,0 +1,38 @@
+#include "failure_report.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace qm {
+
+namespace {
+FailureSink& sink() {
+    static FailureSink s;
+    return s;
+}
+} // namespace
+
+QString reportText(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
+    return message;
+}
+
+void setFailureSink(FailureSink s) { sink() = std::move(s); }
+
+void reportFailure(const QString& message) {
+    const QString text = reportText(message);
+    if (sink()) {
+        sink()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("failureReport"));
+    box.exec();
+}
+
+QString failureMessage(const std::exception& e) {
+    if (auto f = dynamic_cast<const Failure*>(&e)) return f->text();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace qm

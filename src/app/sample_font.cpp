@@ -1,0 +1,45 @@
+#include "sample_font.h"
+
+namespace qm {
+
+namespace {
+constexpr double kPointsPerUnit = 72.0 / 96.0;
+} // namespace
+
+float fontSize(const QFont& f) { return static_cast<float>(f.pointSizeF() / kPointsPerUnit); }
+
+void setFontSize(QFont& f, float size) {
+    // Qt refuses sizes of 0 or less; keep the smallest it takes rather than fail.
+    f.setPointSizeF(size > 0 && size < 1e6f ? double(size) * kPointsPerUnit : 1.0);
+}
+
+QFont toQFont(const FontDesc& d) {
+    QFont f;
+    f.setFamily(QString::fromStdString(d.family));
+    setFontSize(f, d.size);
+    f.setBold(d.style & fsBold);
+    f.setItalic(d.style & fsItalic);
+    f.setUnderline(d.style & fsUnderline);
+    f.setStrikeOut(d.style & fsStrikeOut);
+    return f;
+}
+
+FontDesc fromQFont(const QFont& f) {
+    FontDesc d;
+    d.family = f.family().toStdString();
+    d.size = fontSize(f);
+    d.style = std::uint8_t((f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0) |
+                           (f.underline() ? fsUnderline : 0) | (f.strikeOut() ? fsStrikeOut : 0));
+    return d;
+}
+
+void copyFamilySizeStyle(const QFont& from, QFont& to) {
+    to.setFamily(from.family());
+    to.setPointSizeF(from.pointSizeF());
+    to.setBold(from.bold());
+    to.setItalic(from.italic());
+    to.setUnderline(from.underline());
+    to.setStrikeOut(from.strikeOut());
+}
+
+} // namespace qm

@@ -1,0 +1,408 @@
+#include "unit1.h"
+
+#include "app_texts.h"
+#include "click_through.h"
+#include "failure_report.h"
+#include "number_text.h"
+#include "sample_font.h"
+#include "unit2.h"
+#include "unit5.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <cmath>
+
+qm::RulerState rulerState;
+TForm1* Form1 = nullptr;
+
+const QString TForm1::kBarHint = QStringLiteral(
+    "ドラッグ:位置変更、ホイール:透明度変更、右クリック:ポップアップフォーム表示、中クリック:最小化");
+const QString TForm1::kHandleHint = QStringLiteral("ドラッグ:サイズ・角度変更、中ボタンクリック:右向き0度");
+
+namespace {
+
+QColor toQColor(qm::TAlphaColor c) { return QColor::fromRgba(c); }
+
+// The bar's transform: window coordinates of a point on the unturned bar.
+QTransform barTransform(const TForm1::Bar& b) {
+    QTransform t;
+    t.translate(b.X, b.Y);
+    t.rotate(b.RotationAngle);
+    return t;
+}
+
+bool finite(const TForm1::Bar& b) {
+    return std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) &&
+           std::isfinite(b.RotationAngle);
+}
+
+} // namespace
+
+TForm1::TForm1() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Quillmark"));
+    // A normal top-level window, so it has a task-bar entry and can be restored
+    // after minimising; frameless and above every other window.
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setMouseTracking(false);
+    resize(600, 600);
+
+    lblKakudo.Font.setFamily(QString::fromUtf8(qm::kDefaultFamily));
+    qm::setFontSize(lblKakudo.Font, qm::kDefaultFontSize);
+
+    lblDmy = new QLabel(QStringLiteral("lblDmy"), this);
+    lblDmy->setObjectName(QStringLiteral("lblDmy"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    pmColor = PopupMenu1->addAction(QStringLiteral("物差しの諸設定"));
+    pmsaisyou = PopupMenu1->addAction(QStringLiteral("最小化"));
+    pmAbout = PopupMenu1->addAction(QStringLiteral("About"));
+    MenuItem1 = PopupMenu1->addSeparator();
+    pmSyuryo = PopupMenu1->addAction(QStringLiteral("終了"));
+    pmColor->setObjectName(QStringLiteral("pmColor"));
+    pmsaisyou->setObjectName(QStringLiteral("pmsaisyou"));
+    pmAbout->setObjectName(QStringLiteral("pmAbout"));
+    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
+    pmSyuryo->setObjectName(QStringLiteral("pmSyuryo"));
+    QObject::connect(pmColor, &QAction::triggered, this, [this] { qm::guarded([&] { pmColorClick(); }); });
+    QObject::connect(pmsaisyou, &QAction::triggered, this, [this] { qm::guarded([&] { pmsaisyouClick(); }); });
+    QObject::connect(pmAbout, &QAction::triggered, this, [this] { qm::guarded([&] { pmAboutClick(); }); });
+    QObject::connect(pmSyuryo, &QAction::triggered, this, [this] { qm::guarded([&] { pmSyuryoClick(); }); });
+}
+
+TForm1::~TForm1() {
+    if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::FormCreate() {
+    auto& s = rulerState;
+    lblDmy->hide();
+    s.mojIro = qm::kBlack;
+    s.sasiIro = qm::kGreenYellow;
+    iniYomu();
+    Rectangle1.Height = qm::kBarHeight;
+    Rectangle1.Width = qm::kBarStartWidth;
+    Selection1.Height = qm::kHandleSize;
+    Selection1.Width = qm::kHandleSize;
+    s.wheelEvery = 1;
+    s.wheelCount = 0;
+    s.toumeido = qm::kStartOpacity;
+    Rectangle1.Opacity = qm::kStartOpacity;
+    Selection1.Opacity = qm::kStartOpacity;
+
+    // Twice the screen, centred on it: half a screen beyond every edge.
+    const QRectF screen = QGuiApplication::primaryScreen()->geometry();
+    const double W = screen.width(), H = screen.height();
+    const int cw = 2 * qm::roundEven(W), ch = 2 * qm::roundEven(H);
+    setGeometry(int(screen.x()) - qm::roundEven(W / 2), int(screen.y()) - qm::roundEven(H / 2), cw, ch);
+
+    Rectangle1.X = static_cast<float>(cw / 2.0);
+    Rectangle1.Y = static_cast<float>(ch / 2.0);
+    Selection1.X = Rectangle1.X + Rectangle1.Width;
+    Selection1.Y = Rectangle1.Y;
+    Selection1.Height = Rectangle1.Height;
+    Selection1.Width = Rectangle1.Height;
+    sasiIroChange(s.sasiIro);
+}
+
+void TForm1::FormShow() {
+    qm::swallowed([&] {
+        if (!Form2) return;
+        QFont f = Form2->lblText->font();
+        qm::copyFamilySizeStyle(lblDmy->font(), f);
+        Form2->lblText->setFont(f);
+        memoriKak(rulerState.mojIro);
+        lblkakudoKak(rulerState.kakudo, Form2->lblText->font(), rulerState.mojIro);
+    });
+    geometryChanged();
+}
+
+bool TForm1::FormCloseQuery() {
+    iniKaku();
+    return true;
+}
+
+void TForm1::Rectangle1MouseDown(Qt::MouseButtons shift, QPointF p) {
+    if (shift & Qt::LeftButton) {
+        // The window system's own move where it has one; otherwise follow the pointer.
+        QWindow* w = windowHandle();
+        if (!(w && w->startSystemMove()))
+            windowDrag_ = WindowDrag{p, pos()};
+    } else if (shift & Qt::RightButton) {
+        PopupMenu1->popup(QPoint(qm::roundEven(p.x()), qm::roundEven(p.y())));
+    } else if (shift & Qt::MiddleButton) {
+        showMinimized();
+    }
+}
+
+void TForm1::Rectangle1MouseWheel(int wheelDelta) {
+    if (!qm::opacityStep(rulerState, wheelDelta)) return;
+    Rectangle1.Opacity = rulerState.toumeido;
+    Selection1.Opacity = rulerState.toumeido;
+    update(lastPainted_);
+}
+
+void TForm1::Selection1MouseDown(Qt::MouseButtons shift) {
+    if (!(shift & (Qt::LeftButton | Qt::RightButton)) && (shift & Qt::MiddleButton)) kakudoSet(0);
+}
+
+void TForm1::Selection1Track() { Selection1Track(QCursor::pos()); }
+
+void TForm1::Selection1Track(QPointF pointer) {
+    auto& s = rulerState;
+    const qm::TrackInput in{static_cast<float>(pointer.x()), static_cast<float>(pointer.y()),
+                            Selection1.X, Selection1.Y, ClientWidth(), ClientHeight()};
+    float barWidth = 0;
+    if (!qm::trackCompute(s, in, barWidth)) return;
+    Rectangle1.Width = barWidth;
+    Rectangle1.RotationAngle = s.kakudo;
+    geometryChanged();
+    if (!Form2) return; // during the ruler's own creation
+    Form2->lblGenzai->setText(qm::ui::longAngle(s.kakudo));
+    lblkakudoKak(s.kakudo, Form2->lblText->font(), s.mojIro);
+    memoriKak(s.mojIro);
+}
+
+void TForm1::kakudoSet(float kak) {
+    auto& s = rulerState;
+    s.kakudo = kak;
+    if (Form2) Form2->lblGenzai->setText(qm::ui::longAngle(s.kakudo));
+    const auto h = qm::angleSet(s, kak, Rectangle1.X, Rectangle1.Y, Rectangle1.Width,
+                                Rectangle1.Height);
+    Rectangle1.RotationAngle = s.kakudo;
+    lblKakudo.Text = qm::ui::shortAngle(s.kakudo);
+    Selection1.X = h.x;
+    Selection1.Y = h.y;
+    Selection1.Height = h.height;
+    Selection1.Width = h.width;
+    geometryChanged();
+}
+
+void TForm1::lblkakudoKak(float kak, const QFont& fon, qm::TAlphaColor iro) {
+    qm::copyFamilySizeStyle(fon, lblKakudo.Font);
+    lblKakudo.Color = iro;
+    lblKakudo.Text = qm::ui::shortAngle(kak);
+    update(handleBounds());
+}
+
+void TForm1::memoriKak(qm::TAlphaColor /*iro*/) {
+    auto& s = rulerState;
+    s.haba = qm::roundEven(Rectangle1.Width);
+    Circle1Fill = s.sasiIro;
+    update(lastPainted_);
+}
+
+void TForm1::sasiIroChange(qm::TAlphaColor iro) {
+    Rectangle1.Fill = iro;
+    update(lastPainted_);
+    qm::swallowed([&] { Selection1Track(); });
+}
+
+void TForm1::mojIroChange(qm::TAlphaColor) {
+    qm::swallowed([&] { Selection1Track(); });
+}
+
+void TForm1::iniYomu() {}
+void TForm1::iniKaku() {}
+
+void TForm1::pmColorClick() {
+    if (Form2 && !Form2->isVisible()) Form2->show();
+}
+
+void TForm1::pmsaisyouClick() { showMinimized(); }
+
+void TForm1::pmAboutClick() {
+    if (Form5) {
+        Form5->show();
+        Form5->raise();
+    }
+}
+
+void TForm1::pmSyuryoClick() { close(); }
+
+// ---- geometry, hit tests, painting ----
+
+qm::RectF TForm1::handleRect() const {
+    return {Selection1.X, Selection1.Y, Selection1.Width, Selection1.Height};
+}
+
+bool TForm1::barContains(QPointF p) const {
+    if (!finite(Rectangle1) || !(Rectangle1.Width > 0)) return false;
+    bool invertible = false;
+    const QPointF local = barTransform(Rectangle1).inverted(&invertible).map(p);
+    return invertible && local.x() >= 0 && local.x() <= Rectangle1.Width && local.y() >= 0 &&
+           local.y() <= Rectangle1.Height;
+}
+
+bool TForm1::handleContains(QPointF p) const {
+    return qm::handleContains(handleRect(), {float(p.x()), float(p.y())});
+}
+
+QRegion TForm1::inputRegion() const {
+    QRegion r;
+    if (finite(Rectangle1) && Rectangle1.Width > 0) {
+        const QPolygonF poly =
+            barTransform(Rectangle1).map(QPolygonF(QRectF(0, 0, Rectangle1.Width, Rectangle1.Height)));
+        r = QRegion(poly.toPolygon(), Qt::WindingFill);
+    }
+    const auto h = handleRect();
+    if (std::isfinite(h.x) && std::isfinite(h.y)) {
+        const QRectF hr(h.x, h.y, h.w, h.h);
+        r += hr.toAlignedRect();
+        const double g = qm::kGripSize;
+        for (const QPointF c : {hr.topLeft(), hr.topRight(), hr.bottomLeft(), hr.bottomRight()})
+            r += QRectF(c.x() - g, c.y() - g, 2 * g, 2 * g).toAlignedRect();
+    }
+    return r & rect();
+}
+
+QRect TForm1::handleBounds() const {
+    const auto h = handleRect();
+    if (!(std::isfinite(h.x) && std::isfinite(h.y))) return {};
+    return QRectF(h.x, h.y, h.w, h.h).toAlignedRect().adjusted(-4, -4, 4, 4) & rect();
+}
+
+QRegion TForm1::paintedRegion() const {
+    QRegion r = handleBounds();
+    for (const auto& c : qm::barCover({Rectangle1.X, Rectangle1.Y}, Rectangle1.RotationAngle,
+                                      Rectangle1.Width, Rectangle1.Height))
+        r += QRect(c.x, c.y, c.w, c.h);
+    return r & rect();
+}
+
+void TForm1::geometryChanged() {
+    const QRegion now = paintedRegion();
+    update(lastPainted_ | now);
+    lastPainted_ = now;
+    if (isVisible()) qm::applyClickThrough(this, inputRegion());
+}
+
+void TForm1::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The bar, and its face above it, each at the bar's opacity. A bar asked to be
+    // narrower than nothing (the handle within 25 units of the pivot) shows no face.
+    if (finite(Rectangle1) && Rectangle1.Width > 0) {
+        p.save();
+        p.setTransform(barTransform(Rectangle1));
+        p.setOpacity(Rectangle1.Opacity);
+        p.fillRect(QRectF(0, 0, Rectangle1.Width, Rectangle1.Height), toQColor(Rectangle1.Fill));
+        if (!Image1.isNull())
+            p.drawImage(QRectF(0, 0, Rectangle1.Width, Rectangle1.Height), Image1);
+        p.restore();
+    }
+    const auto h = handleRect();
+    if (std::isfinite(h.x) && std::isfinite(h.y)) {
+        const QRectF hr(h.x, h.y, h.w, h.h);
+        p.setOpacity(Selection1.Opacity);
+        const double d = std::min(hr.width(), hr.height());
+        p.setPen(Qt::NoPen);
+        p.setBrush(toQColor(Circle1Fill));
+        p.drawEllipse(QRectF(hr.center().x() - d / 2, hr.center().y() - d / 2, d, d));
+        p.setClipRect(hr);
+        p.setFont(lblKakudo.Font);
+        p.setPen(toQColor(lblKakudo.Color));
+        p.drawText(hr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, lblKakudo.Text);
+    }
+}
+
+// ---- events ----
+
+void TForm1::mousePressEvent(QMouseEvent* e) {
+    qm::guarded([&] {
+        const QPointF p = e->position();
+        if (handleContains(p)) {
+            Selection1MouseDown(e->buttons());
+            if (e->button() == Qt::LeftButton)
+                handleDrag_ = HandleDrag{qm::gripAt(handleRect(), {float(p.x()), float(p.y())}),
+                                         handleRect(), {float(p.x()), float(p.y())}};
+        } else if (barContains(p)) {
+            Rectangle1MouseDown(e->buttons(), e->globalPosition());
+        }
+    });
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* e) {
+    qm::guarded([&] {
+        if (handleDrag_ && (e->buttons() & Qt::LeftButton)) {
+            const QPointF p = e->position();
+            const auto r = qm::dragHandle(handleDrag_->grip, handleDrag_->atPress,
+                                          handleDrag_->press, {float(p.x()), float(p.y())},
+                                          float(ClientWidth()), float(ClientHeight()));
+            Selection1.X = r.x;
+            Selection1.Y = r.y;
+            Selection1.Width = r.w;
+            Selection1.Height = r.h;
+            geometryChanged();
+            Selection1Track(e->globalPosition());
+        } else if (windowDrag_ && (e->buttons() & Qt::LeftButton)) {
+            const QPointF d = e->globalPosition() - windowDrag_->pressGlobal;
+            move(windowDrag_->windowAtPress + d.toPoint());
+        }
+    });
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        handleDrag_.reset();
+        windowDrag_.reset();
+    }
+}
+
+void TForm1::wheelEvent(QWheelEvent* e) {
+    qm::guarded([&] {
+        if (barContains(e->position())) Rectangle1MouseWheel(e->angleDelta().y());
+    });
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    bool canClose = false;
+    qm::guarded([&] { canClose = FormCloseQuery(); });
+    if (!canClose) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    QCoreApplication::exit(0); // closing the ruler ends the program
+}
+
+bool TForm1::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QPointF p = he->pos();
+        if (handleContains(p))
+            QToolTip::showText(he->globalPos(), kHandleHint, this);
+        else if (barContains(p))
+            QToolTip::showText(he->globalPos(), kBarHint, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
+}

@@ -1,0 +1,133 @@
+// The ruler window: a frameless, translucent, always-on-top window twice the size of
+// the screen. Only the bar and its round handle are visible and take the mouse.
+#pragma once
+
+#include "handle_geometry.h"
+#include "ruler_state.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QAction;
+class TForm2;
+class TForm5;
+
+// The process-wide ruler values.
+extern qm::RulerState rulerState;
+
+class TForm1 : public QWidget {
+public:
+    // The bar: its top-left corner is the pivot and the ruler's zero. Widgets do not
+    // rotate, so the bar and the handle are plain values painted by the window.
+    struct Bar {
+        float X = 300, Y = 300, Width = 150, Height = 40;
+        float RotationAngle = 0; // about the top-left corner
+        float Opacity = 1;
+        qm::TAlphaColor Fill = qm::kGreenYellow;
+    };
+    struct Handle {
+        float X = 450, Y = 300, Width = 40, Height = 40;
+        float Opacity = 1;
+    };
+    struct AngleLabel {
+        QString Text = QStringLiteral("0");
+        QFont Font;
+        qm::TAlphaColor Color = qm::kBlack;
+    };
+
+    static const QString kBarHint;
+    static const QString kHandleHint;
+
+    TForm1();
+    ~TForm1() override;
+
+    Bar Rectangle1;
+    Handle Selection1;
+    qm::TAlphaColor Circle1Fill = qm::kGreenYellow;
+    AngleLabel lblKakudo;
+    QImage Image1; // the bar's face, drawn by memoriKak
+    QLabel* lblDmy = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* pmColor = nullptr;
+    QAction* pmsaisyou = nullptr;
+    QAction* pmAbout = nullptr;
+    QAction* MenuItem1 = nullptr;
+    QAction* pmSyuryo = nullptr;
+
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+
+    void FormCreate();
+    void FormShow();
+    // Writes the settings; false when the close must be abandoned.
+    bool FormCloseQuery();
+
+    void Rectangle1MouseDown(Qt::MouseButtons shift, QPointF screenPos);
+    void Rectangle1MouseWheel(int wheelDelta);
+    void Selection1MouseDown(Qt::MouseButtons shift);
+    // The track computation, with the pointer's screen position.
+    void Selection1Track(QPointF pointer);
+    void Selection1Track();
+
+    void pmColorClick();
+    void pmsaisyouClick();
+    void pmAboutClick();
+    void pmSyuryoClick();
+
+    void sasiIroChange(qm::TAlphaColor iro);
+    void mojIroChange(qm::TAlphaColor iro);
+    void kakudoSet(float kak);
+    void lblkakudoKak(float kak, const QFont& fon, qm::TAlphaColor iro);
+    void memoriKak(qm::TAlphaColor iro);
+    void iniYomu();
+    void iniKaku();
+
+    // Hit tests in window coordinates.
+    bool barContains(QPointF p) const;
+    bool handleContains(QPointF p) const;
+    // What the pointer may reach (bar polygon and handle), in window coordinates.
+    QRegion inputRegion() const;
+    // What the bar and handle cover on screen, for repaints.
+    QRegion paintedRegion() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    bool event(QEvent*) override;
+
+private:
+    // Repaints what the bar and handle covered and now cover, and updates the region
+    // that takes the mouse. Called after every change of their geometry.
+    void geometryChanged();
+    qm::RectF handleRect() const;
+    QRect handleBounds() const;
+
+    struct HandleDrag {
+        qm::Grip grip;
+        qm::RectF atPress;
+        qm::PointF press;
+    };
+    std::optional<HandleDrag> handleDrag_;
+    struct WindowDrag {
+        QPointF pressGlobal;
+        QPoint windowAtPress;
+    };
+    std::optional<WindowDrag> windowDrag_; // when the window system offers no move
+    QRegion lastPainted_;
+    bool shown_ = false;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,18 @@
+// The help window: a fixed, read-only text.
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+class TForm5 : public QWidget {
+public:
+    TForm5();
+    ~TForm5() override;
+
+    QPlainTextEdit* Memo1 = nullptr;
+
+    void FormCreate();
+};
+
+extern TForm5* Form5;

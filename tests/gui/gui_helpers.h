@@ -1,0 +1,68 @@
+// Shared helpers of the in-process window tests: real mouse and wheel events with
+// explicit window and screen positions, and the failure reports caught.
+#pragma once
+
+#include "failure_report.h"
+#include "program.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QStringList>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <memory>
+
+namespace qmtest {
+
+inline void sendMouse(QWidget* w, QEvent::Type type, QPointF local, Qt::MouseButton button,
+                      Qt::MouseButtons buttons) {
+    const QPointF global = w->mapToGlobal(local);
+    QCursor::setPos(global.toPoint());
+    QMouseEvent e(type, local, local, global, button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+inline void press(QWidget* w, QPointF p, Qt::MouseButton b, Qt::MouseButtons held = {}) {
+    sendMouse(w, QEvent::MouseButtonPress, p, b, held | b);
+}
+inline void release(QWidget* w, QPointF p, Qt::MouseButton b, Qt::MouseButtons held = {}) {
+    sendMouse(w, QEvent::MouseButtonRelease, p, b, held);
+}
+inline void moveTo(QWidget* w, QPointF p, Qt::MouseButtons held) {
+    sendMouse(w, QEvent::MouseMove, p, Qt::NoButton, held);
+}
+inline void click(QWidget* w, QPointF p, Qt::MouseButton b) {
+    press(w, p, b);
+    release(w, p, b);
+}
+inline void drag(QWidget* w, QPointF from, QPointF to, int steps = 4) {
+    press(w, from, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i) moveTo(w, from + (to - from) * i / steps, Qt::LeftButton);
+    release(w, to, Qt::LeftButton);
+}
+
+inline void wheel(QWidget* w, QPointF local, int delta) {
+    const QPointF global = w->mapToGlobal(local);
+    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+// Collects what the failure report would show.
+struct Reports {
+    QStringList texts;
+    Reports() {
+        qm::setFailureSink([this](const QString& t) { texts << t; });
+    }
+    ~Reports() { qm::setFailureSink(nullptr); }
+};
+
+// Starts the windows as the program does, with the pointer away from (0, 0).
+inline std::unique_ptr<qm::Program> startProgram(QPoint pointer = QPoint(500, 500)) {
+    QCursor::setPos(pointer);
+    return qm::createWindows();
+}
+
+} // namespace qmtest

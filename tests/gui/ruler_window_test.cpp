@@ -1,0 +1,276 @@
+#include "gui_helpers.h"
+
+#include "app_texts.h"
+#include "number_text.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit5.h"
+
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QToolTip>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace qmtest;
+
+namespace {
+QString text(float v) { return QString::fromStdString(qm::numberText(v)); }
+
+// A point on the bar, `along` units from the pivot and `down` units below its edge.
+QPointF onBar(const TForm1& f, double along, double down = 25) {
+    const double a = f.Rectangle1.RotationAngle * M_PI / 180;
+    return {f.Rectangle1.X + along * std::cos(a) - down * std::sin(a),
+            f.Rectangle1.Y + along * std::sin(a) + down * std::cos(a)};
+}
+QPointF handleCentre(const TForm1& f) {
+    return {f.Selection1.X + f.Selection1.Width / 2, f.Selection1.Y + f.Selection1.Height / 2};
+}
+} // namespace
+
+class RulerWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<qm::Program> program;
+    TForm1* f = nullptr;
+
+private slots:
+    void init() {
+        program = startProgram();
+        f = Form1;
+    }
+    void cleanup() { program.reset(); }
+
+    void startUpGivesTheDocumentedState() {
+        QCOMPARE(f->geometry(), QRect(-960, -540, 3840, 2160));
+        QCOMPARE(f->Rectangle1.X, 1920.0f);
+        QCOMPARE(f->Rectangle1.Y, 1080.0f);
+        QCOMPARE(text(f->Rectangle1.Width), QStringLiteral("300.960113525391"));
+        QCOMPARE(text(rulerState.kakudo), QStringLiteral("4.39870452880859"));
+        QCOMPARE(f->Rectangle1.RotationAngle, rulerState.kakudo);
+        QCOMPARE(f->lblKakudo.Text, QStringLiteral("4.3"));
+        QCOMPARE(Form2->lblGenzai->text(), QStringLiteral("4.3987"));
+        QCOMPARE(rulerState.toumeido, 0.5f);
+        QCOMPARE(f->Rectangle1.Opacity, 0.5f);
+        QCOMPARE(f->Selection1.Opacity, 0.5f);
+        QCOMPARE(rulerState.sasiIro, qm::kGreenYellow);
+        QCOMPARE(rulerState.mojIro, qm::kBlack);
+        // The handle's top-left sits at the bar's unturned far end.
+        QCOMPARE(f->Selection1.X, 2220.0f);
+        QCOMPARE(f->Selection1.Y, 1080.0f);
+        QCOMPARE(f->Selection1.Width, 50.0f);
+        QVERIFY(f->lblDmy->isHidden());
+        // The angle label is drawn in the sample font.
+        QCOMPARE(f->lblKakudo.Font.family(), Form2->lblText->font().family());
+        QVERIFY(f->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(f->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(!(f->windowFlags() & Qt::Tool & ~Qt::Window)); // keeps its task-bar entry
+    }
+
+    void pointerAtTheOriginStopsEveryStartUpRun() {
+        program.reset();
+        program = startProgram(QPoint(0, 0));
+        f = Form1;
+        QCOMPARE(f->Rectangle1.Width, 300.0f);
+        QCOMPARE(rulerState.kakudo, 0.0f);
+        QCOMPARE(f->lblKakudo.Text, QStringLiteral("0"));
+        QCOMPARE(Form2->lblGenzai->text(), QStringLiteral("0°"));
+    }
+
+    void draggingTheHandleTurnsAndStretchesTheBar() {
+        const QPointF from = handleCentre(*f);
+        drag(f, from, from + QPointF(-300, 300));
+        // Moved by exactly the pointer's travel; the bar follows the assumed centre.
+        QCOMPARE(f->Selection1.X, 1920.0f);
+        QCOMPARE(f->Selection1.Y, 1380.0f);
+        QCOMPARE(rulerState.dX, 25.0f);
+        QCOMPARE(rulerState.dY, 325.0f);
+        QCOMPARE(text(rulerState.kakudo), QStringLiteral("85.6012954711914"));
+        QCOMPARE(f->Rectangle1.RotationAngle, rulerState.kakudo);
+        QCOMPARE(text(f->Rectangle1.Width), QStringLiteral("300.960113525391"));
+        QCOMPARE(f->lblKakudo.Text, QStringLiteral("85."));
+        QCOMPARE(Form2->lblGenzai->text(), QStringLiteral("85.601"));
+    }
+
+    void aRightOrMiddleDragDoesNotMoveTheHandle() {
+        const float x = f->Selection1.X;
+        const QPointF from = handleCentre(*f);
+        press(f, from, Qt::RightButton);
+        moveTo(f, from + QPointF(100, 100), Qt::RightButton);
+        release(f, from + QPointF(100, 100), Qt::RightButton);
+        QCOMPARE(f->Selection1.X, x);
+    }
+
+    void theHandleStaysInsideTheWindow() {
+        const QPointF from = handleCentre(*f);
+        drag(f, from, QPointF(-5000, -5000));
+        QCOMPARE(f->Selection1.X, 0.0f);
+        QCOMPARE(f->Selection1.Y, 0.0f);
+        drag(f, handleCentre(*f), QPointF(9000, 9000));
+        QCOMPARE(f->Selection1.X, 3840.0f - 50);
+        QCOMPARE(f->Selection1.Y, 2160.0f - 50);
+    }
+
+    void aCornerGripResizesTheHandleDownToFifteen() {
+        const QPointF corner(f->Selection1.X + 50, f->Selection1.Y + 50);
+        drag(f, corner, corner + QPointF(20, 10));
+        QCOMPARE(f->Selection1.Width, 70.0f);
+        QCOMPARE(f->Selection1.Height, 60.0f);
+        QCOMPARE(f->Selection1.X, 2220.0f);
+        const QPointF corner2(f->Selection1.X + 70, f->Selection1.Y + 60);
+        drag(f, corner2, corner2 - QPointF(500, 500));
+        QCOMPARE(f->Selection1.Width, 15.0f);
+        QCOMPARE(f->Selection1.Height, 15.0f);
+        // A resize is a track too: the top-left did not move, so neither did the bar's angle
+        // — but the computation ran (its stored position is the handle's).
+        QCOMPARE(rulerState.lastX, 2220.0f);
+    }
+
+    void middleClickOnTheHandleSetsZeroWithoutMinimising() {
+        click(f, handleCentre(*f), Qt::MiddleButton);
+        QCOMPARE(rulerState.kakudo, 0.0f);
+        QCOMPARE(f->Rectangle1.RotationAngle, 0.0f);
+        QCOMPARE(f->Selection1.X, f->Rectangle1.X + f->Rectangle1.Width);
+        QCOMPARE(f->Selection1.Y, f->Rectangle1.Y);
+        QCOMPARE(f->lblKakudo.Text, QStringLiteral("0"));
+        QCOMPARE(Form2->lblGenzai->text(), QStringLiteral("0"));
+        QVERIFY(!f->isMinimized());
+        // The bar keeps its length.
+        QCOMPARE(text(f->Rectangle1.Width), QStringLiteral("300.960113525391"));
+    }
+
+    void wheelOverTheBarStepsTheOpacity() {
+        f->show();
+        const QPointF p = onBar(*f, 100);
+        wheel(f, p, -120);
+        QCOMPARE(text(rulerState.toumeido), QStringLiteral("0.449999988079071"));
+        QCOMPARE(f->Rectangle1.Opacity, rulerState.toumeido);
+        QCOMPARE(f->Selection1.Opacity, rulerState.toumeido);
+        for (int i = 0; i < 5; ++i) wheel(f, p, -120);
+        QCOMPARE(text(rulerState.toumeido), QStringLiteral("0.300000011920929"));
+        for (int i = 0; i < 20; ++i) wheel(f, p, 120);
+        QCOMPARE(rulerState.toumeido, 1.0f);
+        // Off the bar the wheel does nothing.
+        wheel(f, QPointF(100, 100), -120);
+        QCOMPARE(rulerState.toumeido, 1.0f);
+    }
+
+    void rightClickOnTheBarOpensTheMenuAtThePointer() {
+        f->show();
+        const QPointF p = onBar(*f, 100);
+        click(f, p, Qt::RightButton);
+        QTRY_VERIFY(f->PopupMenu1->isVisible());
+        const QPoint expected(qm::roundEven(f->mapToGlobal(p).x()), qm::roundEven(f->mapToGlobal(p).y()));
+        QCOMPARE(f->PopupMenu1->pos(), expected);
+        const auto actions = f->PopupMenu1->actions();
+        QStringList texts;
+        for (auto* a : actions) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(texts, (QStringList{QStringLiteral("物差しの諸設定"), QStringLiteral("最小化"),
+                                     QStringLiteral("About"), QStringLiteral("-"),
+                                     QStringLiteral("終了")}));
+        f->PopupMenu1->hide();
+    }
+
+    void middleClickOnTheBarMinimises() {
+        f->show();
+        click(f, onBar(*f, 100), Qt::MiddleButton);
+        QTRY_VERIFY(f->isMinimized());
+    }
+
+    void leftDragOnTheBarMovesTheWindowEvenWithRightHeld() {
+        f->show();
+        const QPoint start = f->pos();
+        const QPointF p = onBar(*f, 100);
+        press(f, p, Qt::LeftButton, Qt::RightButton);
+        moveTo(f, p + QPointF(40, -30), Qt::LeftButton | Qt::RightButton);
+        release(f, p + QPointF(40, -30), Qt::LeftButton, Qt::RightButton);
+        QTRY_COMPARE(f->pos(), start + QPoint(40, -30));
+        QVERIFY(!f->PopupMenu1->isVisible());
+        // The pivot stays at the same window point: the whole ruler moved.
+        QCOMPARE(f->Rectangle1.X, 1920.0f);
+    }
+
+    void clicksOffTheBarAndHandleDoNothing() {
+        const float x = f->Selection1.X;
+        click(f, QPointF(100, 100), Qt::RightButton);
+        click(f, QPointF(100, 100), Qt::MiddleButton);
+        drag(f, QPointF(100, 100), QPointF(300, 300));
+        QVERIFY(!f->PopupMenu1->isVisible());
+        QVERIFY(!f->isMinimized());
+        QCOMPARE(f->pos(), QPoint(-960, -540));
+        QCOMPARE(f->Selection1.X, x);
+    }
+
+    void hintsShowAsTooltips() {
+        f->show();
+        auto tipAt = [&](QPointF p) {
+            QHelpEvent e(QEvent::ToolTip, p.toPoint(), f->mapToGlobal(p.toPoint()));
+            QApplication::sendEvent(f, &e);
+            return QToolTip::isVisible() ? QToolTip::text() : QString();
+        };
+        QCOMPARE(tipAt(QPointF(100, 100)), QString());
+        QCOMPARE(tipAt(onBar(*f, 100)), TForm1::kBarHint);
+        QCOMPARE(tipAt(handleCentre(*f)), TForm1::kHandleHint);
+    }
+
+    void theBarIsPaintedTranslucentFromThePivot() {
+        f->show();
+        const QImage img = f->grab(QRect(1900, 1060, 400, 120)).toImage();
+        // Inside the bar: GreenYellow at half opacity (premultiplied in the grab).
+        const QColor in = img.pixelColor(QPointF(onBar(*f, 150) - QPointF(1900, 1060)).toPoint());
+        QVERIFY2(std::abs(in.alpha() - 128) <= 2, qPrintable(QString::number(in.alpha())));
+        const QColor un = QColor::fromRgba(qUnpremultiply(img.pixel(QPointF(onBar(*f, 150) - QPointF(1900, 1060)).toPoint())));
+        QVERIFY(std::abs(un.red() - 0xAD) <= 3 && std::abs(un.green() - 0xFF) <= 3 &&
+                std::abs(un.blue() - 0x2F) <= 3);
+        // Outside, above the pivot: fully transparent.
+        QCOMPARE(qAlpha(img.pixel(QPointF(onBar(*f, 150, -10) - QPointF(1900, 1060)).toPoint())), 0);
+    }
+
+    void aHandleOnThePivotLeavesNoBarAndStaysUsable() {
+        f->show();
+        const QPointF from = handleCentre(*f);
+        drag(f, from, QPointF(1920, 1080)); // the assumed centre onto the pivot
+        QCOMPARE(f->Rectangle1.Width, -25.0f);
+        QCOMPARE(rulerState.kakudo, 90.0f);
+        QVERIFY(!f->barContains(QPointF(1930, 1090)));
+        const QImage img = f->grab(QRect(1800, 1000, 60, 60)).toImage(); // where a bar could be
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) QCOMPARE(qAlpha(img.pixel(x, y)), 0);
+        drag(f, handleCentre(*f), handleCentre(*f) + QPointF(400, 0));
+        QVERIFY(f->Rectangle1.Width > 300);
+    }
+
+    void theMenuShowsTheOtherWindowsAndQuits() {
+        f->show();
+        f->pmColor->trigger();
+        QVERIFY(Form2->isVisible());
+        const QPoint at = Form2->pos();
+        f->pmColor->trigger(); // already visible: nothing happens
+        QCOMPARE(Form2->pos(), at);
+        f->pmAbout->trigger();
+        QVERIFY(Form5->isVisible());
+        f->pmAbout->trigger();
+        QVERIFY(Form5->isVisible());
+        f->pmsaisyou->trigger();
+        QTRY_VERIFY(f->isMinimized());
+        f->pmSyuryo->trigger();
+        QVERIFY(!f->isVisible());
+    }
+
+    void aFailureInAHandleIsReportedWithAFullStop() {
+        Reports reports;
+        qm::guarded([] { throw qm::Failure(QStringLiteral("書き込めません")); });
+        qm::guarded([] { throw qm::Failure(QStringLiteral("ends with a stop.")); });
+        qm::guarded([] { throw std::runtime_error("plain"); });
+        qm::swallowed([] { throw std::runtime_error("never shown"); });
+        QCOMPARE(reports.texts, (QStringList{QStringLiteral("書き込めません."),
+                                             QStringLiteral("ends with a stop."),
+                                             QStringLiteral("plain.")}));
+        QCOMPARE(qm::reportText(QStringLiteral("ends with -")), QStringLiteral("ends with -"));
+        QCOMPARE(qm::reportText(QString()), QString());
+    }
+};
+
+QTEST_MAIN(RulerWindowTest)
+#include "ruler_window_test.moc"
