@@ -43,9 +43,17 @@ bool windowManagerRunning(xcb_connection_t* c) {
 } // namespace
 #endif
 
+bool clickThroughActive() {
+#ifdef QM_HAVE_XCB_SHAPE
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+#else
+    return false;
+#endif
+}
+
 void applyClickThrough(QWidget* window, const QRegion& region) {
 #ifdef QM_HAVE_XCB_SHAPE
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    if (!clickThroughActive()) return;
     xcb_connection_t* c = x11Connection();
     if (!c) return;
     static const bool managed = windowManagerRunning(c);

@@ -13,4 +13,7 @@ namespace qm {
 // through transparent pixels; the offscreen platform has no shapes) nothing is done.
 void applyClickThrough(QWidget* window, const QRegion& region);
 
+// Whether applyClickThrough does anything here (so the region is worth computing).
+bool clickThroughActive();
+
 } // namespace qm

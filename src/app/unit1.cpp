@@ -141,10 +141,10 @@ bool TForm1::FormCloseQuery() {
 
 void TForm1::Rectangle1MouseDown(Qt::MouseButtons shift, QPointF p) {
     if (shift & Qt::LeftButton) {
-        // The window system's own move where it has one; otherwise follow the pointer.
-        QWindow* w = windowHandle();
-        if (!(w && w->startSystemMove()))
-            windowDrag_ = WindowDrag{p, pos()};
+        // The move starts with the pointer's first motion (see mouseMoveEvent): a
+        // window manager asked to move on a mere click would hold the pointer until
+        // the next one.
+        windowDrag_ = WindowDrag{p, pos(), false};
     } else if (shift & Qt::RightButton) {
         PopupMenu1->popup(QPoint(qm::roundEven(p.x()), qm::roundEven(p.y())));
     } else if (shift & Qt::MiddleButton) {
@@ -199,7 +199,8 @@ void TForm1::lblkakudoKak(float kak, const QFont& fon, qm::TAlphaColor iro) {
     qm::copyFamilySizeStyle(fon, lblKakudo.Font);
     lblKakudo.Color = iro;
     lblKakudo.Text = qm::ui::shortAngle(kak);
-    update(handleBounds());
+    const auto h = handleRect();
+    update(QRectF(h.x, h.y, h.w, h.h).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void TForm1::memoriKak(qm::TAlphaColor /*iro*/) {
@@ -255,43 +256,54 @@ bool TForm1::handleContains(QPointF p) const {
     return qm::handleContains(handleRect(), {float(p.x()), float(p.y())});
 }
 
-QRegion TForm1::inputRegion() const {
-    QRegion r;
-    if (finite(Rectangle1) && Rectangle1.Width > 0) {
-        const QPolygonF poly =
-            barTransform(Rectangle1).map(QPolygonF(QRectF(0, 0, Rectangle1.Width, Rectangle1.Height)));
-        r = QRegion(poly.toPolygon(), Qt::WindingFill);
-    }
-    const auto h = handleRect();
-    if (std::isfinite(h.x) && std::isfinite(h.y)) {
-        const QRectF hr(h.x, h.y, h.w, h.h);
-        r += hr.toAlignedRect();
-        const double g = qm::kGripSize;
-        for (const QPointF c : {hr.topLeft(), hr.topRight(), hr.bottomLeft(), hr.bottomRight()})
-            r += QRectF(c.x() - g, c.y() - g, 2 * g, 2 * g).toAlignedRect();
-    }
-    return r & rect();
+namespace {
+QRegion toRegion(const std::vector<qm::RectI>& banded) {
+    std::vector<QRect> rects;
+    rects.reserve(banded.size());
+    for (const auto& r : banded) rects.emplace_back(r.x, r.y, r.w, r.h);
+    QRegion region;
+    if (!rects.empty()) region.setRects(rects.data(), int(rects.size()));
+    return region;
 }
 
-QRect TForm1::handleBounds() const {
+qm::Convex box(double l, double t, double r, double b) {
+    return {{float(l), float(t)}, {float(r), float(t)}, {float(r), float(b)}, {float(l), float(b)}};
+}
+} // namespace
+
+std::vector<qm::Convex> TForm1::shapes(bool forPainting) const {
+    std::vector<qm::Convex> out;
+    if (Rectangle1.Width > 0)
+        out.push_back(qm::turnedRect({Rectangle1.X, Rectangle1.Y}, Rectangle1.RotationAngle,
+                                     Rectangle1.Width, Rectangle1.Height));
     const auto h = handleRect();
-    if (!(std::isfinite(h.x) && std::isfinite(h.y))) return {};
-    return QRectF(h.x, h.y, h.w, h.h).toAlignedRect().adjusted(-4, -4, 4, 4) & rect();
+    const double g = qm::kGripSize, l = h.x, t = h.y, r = h.x + h.w, b = h.y + h.h;
+    if (forPainting) {
+        out.push_back(box(l - 1, t - 1, r + 1, b + 1));
+    } else {
+        // The handle with its corner grips: wider by the grip size at top and bottom.
+        out.push_back(box(l - g, t - g, r + g, t + g));
+        out.push_back(box(l, t, r, b));
+        out.push_back(box(l - g, b - g, r + g, b + g));
+    }
+    return out;
+}
+
+QRegion TForm1::inputRegion() const {
+    return toRegion(qm::bandCover(shapes(false), 1, 0, ClientWidth(), ClientHeight()));
 }
 
 QRegion TForm1::paintedRegion() const {
-    QRegion r = handleBounds();
-    for (const auto& c : qm::barCover({Rectangle1.X, Rectangle1.Y}, Rectangle1.RotationAngle,
-                                      Rectangle1.Width, Rectangle1.Height))
-        r += QRect(c.x, c.y, c.w, c.h);
-    return r & rect();
+    // Bands of rows keep the region small; the margin takes the antialiased edges.
+    constexpr int kPaintBand = 16;
+    return toRegion(qm::bandCover(shapes(true), kPaintBand, 2, ClientWidth(), ClientHeight()));
 }
 
 void TForm1::geometryChanged() {
     const QRegion now = paintedRegion();
     update(lastPainted_ | now);
     lastPainted_ = now;
-    if (isVisible()) qm::applyClickThrough(this, inputRegion());
+    if (isVisible() && qm::clickThroughActive()) qm::applyClickThrough(this, inputRegion());
 }
 
 void TForm1::paintEvent(QPaintEvent*) {
@@ -299,15 +311,17 @@ void TForm1::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    // The bar, and its face above it, each at the bar's opacity. A bar asked to be
-    // narrower than nothing (the handle within 25 units of the pivot) shows no face.
+    // A bar asked to be narrower than nothing (the handle within 25 units of the
+    // pivot) shows no face.
     if (finite(Rectangle1) && Rectangle1.Width > 0) {
+        const QImage& layer = barLayer();
+        const qreal dpr = layer.devicePixelRatio();
         p.save();
         p.setTransform(barTransform(Rectangle1));
-        p.setOpacity(Rectangle1.Opacity);
-        p.fillRect(QRectF(0, 0, Rectangle1.Width, Rectangle1.Height), toQColor(Rectangle1.Fill));
-        if (!Image1.isNull())
-            p.drawImage(QRectF(0, 0, Rectangle1.Width, Rectangle1.Height), Image1);
+        // The layer's transparent border gives the turned edges their antialiasing
+        // through the smooth transform, far cheaper than antialiased filling.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawImage(QPointF(-kLayerBorder / dpr, -kLayerBorder / dpr), layer);
         p.restore();
     }
     const auto h = handleRect();
@@ -323,6 +337,33 @@ void TForm1::paintEvent(QPaintEvent*) {
         p.setPen(toQColor(lblKakudo.Color));
         p.drawText(hr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, lblKakudo.Text);
     }
+}
+
+const QImage& TForm1::barLayer() const {
+    const qreal dpr = devicePixelRatioF();
+    const LayerKey key{Rectangle1.Width, Rectangle1.Height, Rectangle1.Fill, Rectangle1.Opacity,
+                       Image1.cacheKey(), dpr};
+    if (!barLayer_.isNull() && key == barLayerKey_) return barLayer_;
+    // The bar's fill and its face, each at the bar's opacity, composed once: drawing
+    // the composite over the desktop equals drawing the two in turn.
+    const int w = int(std::ceil(Rectangle1.Width * dpr)) + 2 * kLayerBorder;
+    const int h = int(std::ceil(Rectangle1.Height * dpr)) + 2 * kLayerBorder;
+    barLayer_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    barLayer_.fill(Qt::transparent);
+    {
+        QPainter q(&barLayer_);
+        q.setRenderHint(QPainter::Antialiasing);
+        q.setRenderHint(QPainter::SmoothPixmapTransform);
+        q.translate(kLayerBorder, kLayerBorder);
+        q.scale(dpr, dpr);
+        q.setOpacity(Rectangle1.Opacity);
+        const QRectF r(0, 0, Rectangle1.Width, Rectangle1.Height);
+        q.fillRect(r, toQColor(Rectangle1.Fill));
+        if (!Image1.isNull()) q.drawImage(r, Image1);
+    }
+    barLayer_.setDevicePixelRatio(dpr);
+    barLayerKey_ = key;
+    return barLayer_;
 }
 
 // ---- events ----
@@ -355,6 +396,16 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
             geometryChanged();
             Selection1Track(e->globalPosition());
         } else if (windowDrag_ && (e->buttons() & Qt::LeftButton)) {
+            if (!windowDrag_->following) {
+                // The window system's own move where it has one; otherwise follow
+                // the pointer ourselves.
+                QWindow* w = windowHandle();
+                if (w && w->startSystemMove()) {
+                    windowDrag_.reset();
+                    return;
+                }
+                windowDrag_->following = true;
+            }
             const QPointF d = e->globalPosition() - windowDrag_->pressGlobal;
             move(windowDrag_->windowAtPress + d.toPoint());
         }

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QMenu;
@@ -113,7 +114,9 @@ private:
     // that takes the mouse. Called after every change of their geometry.
     void geometryChanged();
     qm::RectF handleRect() const;
-    QRect handleBounds() const;
+    // The bar and the handle as convex shapes; painting covers the handle's square,
+    // the pointer its grips too.
+    std::vector<qm::Convex> shapes(bool forPainting) const;
 
     struct HandleDrag {
         qm::Grip grip;
@@ -124,8 +127,24 @@ private:
     struct WindowDrag {
         QPointF pressGlobal;
         QPoint windowAtPress;
+        bool following; // moving the window ourselves: the window system cannot
     };
-    std::optional<WindowDrag> windowDrag_; // when the window system offers no move
+    std::optional<WindowDrag> windowDrag_;
+
+    // The bar as one premultiplied image: fill and face at the bar's opacity, with a
+    // transparent border. Rebuilt only when what it shows changes.
+    static constexpr int kLayerBorder = 1;
+    struct LayerKey {
+        float width, height;
+        qm::TAlphaColor fill;
+        float opacity;
+        qint64 face;
+        qreal dpr;
+        bool operator==(const LayerKey&) const = default;
+    };
+    const QImage& barLayer() const;
+    mutable QImage barLayer_;
+    mutable LayerKey barLayerKey_{};
     QRegion lastPainted_;
     bool shown_ = false;
 };

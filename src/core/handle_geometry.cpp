@@ -7,7 +7,6 @@ namespace qm {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-constexpr float kCoverPiece = 64.0f; // length of one piece of a bar's cover
 
 bool near(float a, float b) { return std::fabs(a - b) <= kGripSize; }
 } // namespace
@@ -55,32 +54,96 @@ RectF dragHandle(Grip grip, const RectF& a, PointF press, PointF now, float clie
     return {left, top, right - left, bottom - top};
 }
 
-std::vector<RectI> barCover(PointF pivot, float angleDeg, float width, float height,
-                            float margin) {
-    std::vector<RectI> out;
-    if (!(width > 0) || !(height > 0) || !std::isfinite(angleDeg) ||
-        !std::isfinite(pivot.x) || !std::isfinite(pivot.y))
-        return out;
+Convex turnedRect(PointF pivot, float angleDeg, float width, float height) {
     const double a = std::fmod(double(angleDeg), 360.0) * kPi / 180.0;
     const double c = std::cos(a), s = std::sin(a);
-    const int pieces = std::clamp(int(std::ceil(std::min(width, 1e6f) / kCoverPiece)), 1, 4096);
-    out.reserve(std::size_t(pieces));
-    for (int i = 0; i < pieces; ++i) {
-        const double x0 = double(width) * i / pieces, x1 = double(width) * (i + 1) / pieces;
-        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-        for (double x : {x0, x1})
-            for (double y : {0.0, double(height)}) {
-                const double px = pivot.x + x * c - y * s, py = pivot.y + x * s + y * c;
-                minX = std::min(minX, px);
-                maxX = std::max(maxX, px);
-                minY = std::min(minY, py);
-                maxY = std::max(maxY, py);
-            }
-        // Far beyond any screen a piece is of no interest; keep the casts defined.
-        auto whole = [](double v) { return int(std::clamp(v, -1e8, 1e8)); };
-        const int l = whole(std::floor(minX - margin)), t = whole(std::floor(minY - margin));
-        const int r = whole(std::ceil(maxX + margin)), b = whole(std::ceil(maxY + margin));
-        out.push_back({l, t, r - l, b - t});
+    auto at = [&](double x, double y) {
+        return PointF{float(pivot.x + x * c - y * s), float(pivot.y + x * s + y * c)};
+    };
+    return {at(0, 0), at(width, 0), at(width, height), at(0, height)};
+}
+
+namespace {
+
+// The x extent of a convex polygon within the strip y0 <= y <= y1, if it reaches it.
+bool stripExtent(const Convex& poly, double y0, double y1, double& minX, double& maxX) {
+    minX = 1e300;
+    maxX = -1e300;
+    const std::size_t n = poly.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const PointF a = poly[i], b = poly[(i + 1) % n];
+        // The part of edge a–b inside the strip.
+        double ta = 0, tb = 1;
+        const double dy = double(b.y) - a.y;
+        if (dy == 0) {
+            if (a.y < y0 || a.y > y1) continue;
+        } else {
+            double t0 = (y0 - a.y) / dy, t1 = (y1 - a.y) / dy;
+            if (t0 > t1) std::swap(t0, t1);
+            ta = std::max(ta, t0);
+            tb = std::min(tb, t1);
+            if (ta > tb) continue;
+        }
+        const double dx = double(b.x) - a.x;
+        for (double t : {ta, tb}) {
+            const double x = a.x + dx * t;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+        }
+    }
+    return minX <= maxX;
+}
+
+bool finitePoly(const Convex& p) {
+    for (const auto& q : p)
+        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+    return !p.empty();
+}
+
+} // namespace
+
+std::vector<RectI> bandCover(const std::vector<Convex>& shapes, int band, float margin,
+                             int clipW, int clipH) {
+    std::vector<RectI> out;
+    band = std::max(band, 1);
+    double top = 1e300, bottom = -1e300;
+    struct Live {
+        const Convex* poly;
+        double top, bottom;
+    };
+    std::vector<Live> live;
+    for (const auto& s : shapes) {
+        if (!finitePoly(s)) continue;
+        Live l{&s, 1e300, -1e300};
+        for (const auto& q : s) {
+            l.top = std::min(l.top, double(q.y));
+            l.bottom = std::max(l.bottom, double(q.y));
+        }
+        top = std::min(top, l.top);
+        bottom = std::max(bottom, l.bottom);
+        live.push_back(l);
+    }
+    if (live.empty()) return out;
+    const int yStart = int(std::clamp(std::floor(top - margin), 0.0, double(clipH)));
+    const int yEnd = int(std::clamp(std::ceil(bottom + margin), 0.0, double(clipH)));
+    std::vector<std::pair<int, int>> spans;
+    for (int y = yStart; y < yEnd; y += band) {
+        const int h = std::min(band, yEnd - y);
+        spans.clear();
+        const double y0 = y - double(margin), y1 = y + h + double(margin);
+        for (const Live& s : live) {
+            double lo, hi;
+            if (s.bottom < y0 || s.top > y1 || !stripExtent(*s.poly, y0, y1, lo, hi)) continue;
+            const int l = int(std::clamp(std::floor(lo - margin), 0.0, double(clipW)));
+            const int r = int(std::clamp(std::ceil(hi + margin), 0.0, double(clipW)));
+            if (l < r) spans.emplace_back(l, r);
+        }
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 0; i < spans.size();) {
+            int l = spans[i].first, r = spans[i].second;
+            for (++i; i < spans.size() && spans[i].first <= r; ++i) r = std::max(r, spans[i].second);
+            out.push_back({l, y, r - l, h});
+        }
     }
     return out;
 }

@@ -29,13 +29,23 @@ bool handleContains(const RectF& handle, PointF p);
 RectF dragHandle(Grip grip, const RectF& atPress, PointF press, PointF now, float clientW,
                  float clientH);
 
-// Whole-unit rectangles (x, y, w, h) that together cover the bar: a `width` × `height`
-// rectangle turned `angleDeg` clockwise about its top-left corner at `pivot`. The bar
-// is cut into short pieces so a diagonal bar's cover stays close to its own area.
 struct RectI {
     int x = 0, y = 0, w = 0, h = 0;
 };
-std::vector<RectI> barCover(PointF pivot, float angleDeg, float width, float height,
-                            float margin = 2.0f);
+
+// A convex polygon, corners in order.
+using Convex = std::vector<PointF>;
+
+// The four corners, in window coordinates, of a `width` × `height` rectangle turned
+// `angleDeg` clockwise about its top-left corner at `pivot`.
+Convex turnedRect(PointF pivot, float angleDeg, float width, float height);
+
+// The area that `shapes` cover, as whole-unit rectangles in bands of `band` rows, each
+// band's rectangles sorted by x and apart from each other (y-x banded, as region
+// code wants them), grown by `margin` on every side and clipped to 0..clipW × 0..clipH.
+// A unit square is taken when the shapes touch any part of it. Shapes with a
+// non-finite corner are left out.
+std::vector<RectI> bandCover(const std::vector<Convex>& shapes, int band, float margin,
+                             int clipW, int clipH);
 
 } // namespace qm

@@ -1,0 +1,32 @@
+// The core's share of a handle move: the track computation and the covers of the
+// bar and the handle (the repaint region and, on X11, the input shape).
+#include "handle_geometry.h"
+#include "ruler_state.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_TrackCompute(benchmark::State& state) {
+    qm::RulerState s;
+    float w = 0;
+    float x = 2220;
+    for (auto _ : state) {
+        x = x == 2220 ? 2221 : 2220;
+        benchmark::DoNotOptimize(qm::trackCompute(s, {500, 500, x, 1380, 3840, 2160}, w));
+    }
+}
+BENCHMARK(BM_TrackCompute);
+
+void BM_BandCover(benchmark::State& state) {
+    const float len = float(state.range(0));
+    const int band = int(state.range(1));
+    const std::vector<qm::Convex> shapes{qm::turnedRect({1920, 1080}, 30, len, 50),
+                                         {{2000, 1500}, {2050, 1500}, {2050, 1550}, {2000, 1550}}};
+    for (auto _ : state) benchmark::DoNotOptimize(qm::bandCover(shapes, band, 0, 3840, 2160));
+}
+BENCHMARK(BM_BandCover)->Args({300, 1})->Args({2000, 1})->Args({2000, 16});
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,173 @@
+"""Helpers of the end-to-end roads: a private X server with a compositing manager,
+the real program in a folder of its own, xdotool, and screenshots read by pixel."""
+
+import math
+import os
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+PROGRAM = os.environ.get("QM_PROGRAM", "")
+CLICKLOG = os.environ.get("QM_CLICKLOG", "")
+ARTIFACTS = os.environ.get("QM_ARTIFACTS", tempfile.gettempdir())
+
+SCREEN_W, SCREEN_H = 1920, 1080
+GREEN_YELLOW = (0xAD, 0xFF, 0x2F)
+ROOT_GREY = (128, 128, 128)  # what xcompmgr paints the root with
+
+
+def wait_for(predicate, timeout=10.0, step=0.05, what="condition"):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+class XSession:
+    """Xvfb on a free display, xcompmgr, optionally openbox."""
+
+    def __init__(self, window_manager=False):
+        self.procs = []
+        r, w = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        self.procs.append(xvfb)
+        with os.fdopen(r) as f:
+            number = f.readline().strip()
+        if not number:
+            self.close()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
+                        LC_ALL="C.UTF-8")
+        self.env.pop("WAYLAND_DISPLAY", None)
+        if window_manager:
+            self.spawn(["openbox", "--sm-disable"])
+            wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK" in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                capture_output=True).stdout and b"not found" not in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                capture_output=True).stdout, what="openbox")
+        self.spawn(["xcompmgr"])
+        time.sleep(0.3)
+
+    def spawn(self, argv, **kw):
+        p = subprocess.Popen(argv, env=self.env, stdout=kw.pop("stdout", subprocess.DEVNULL),
+                             stderr=kw.pop("stderr", subprocess.DEVNULL), **kw)
+        self.procs.append(p)
+        return p
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
+                              capture_output=True, text=True).stdout
+
+    def screenshot(self, name=None):
+        data = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
+                              check=True, capture_output=True).stdout
+        shot = Screenshot(data)
+        if name:
+            os.makedirs(ARTIFACTS, exist_ok=True)
+            with open(os.path.join(ARTIFACTS, name + ".ppm"), "wb") as f:
+                f.write(data)
+        return shot
+
+    def close(self):
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+            for stream in (p.stdout, p.stderr):
+                if stream:
+                    stream.close()
+        self.procs.clear()
+
+
+def read_line(proc, timeout=5.0):
+    """The next line a child prints, or None when none comes in time."""
+    ready, _, _ = select.select([proc.stdout], [], [], timeout)
+    return proc.stdout.readline().strip() if ready else None
+
+
+class Screenshot:
+    """A binary PPM (P6) of the root window."""
+
+    def __init__(self, data):
+        parts, pos = [], 0
+        while len(parts) < 4:
+            while data[pos:pos + 1].isspace():
+                pos += 1
+            if data[pos:pos + 1] == b"#":
+                pos = data.index(b"\n", pos)
+                continue
+            end = pos
+            while not data[end:end + 1].isspace():
+                end += 1
+            parts.append(data[pos:end])
+            pos = end
+        self.width, self.height, maxval = int(parts[1]), int(parts[2]), int(parts[3])
+        assert parts[0] == b"P6" and maxval == 255
+        self.pixels = data[pos + 1:]
+
+    def pixel(self, x, y):
+        i = (int(y) * self.width + int(x)) * 3
+        return tuple(self.pixels[i:i + 3])
+
+
+def blend(colour, alpha, under=ROOT_GREY):
+    return tuple(round(c * alpha + u * (1 - alpha)) for c, u in zip(colour, under))
+
+
+def near(actual, expected, tolerance=6):
+    return all(abs(a - e) <= tolerance for a, e in zip(actual, expected))
+
+
+class Program:
+    """The real program, copied into a folder of its own (its settings file lives
+    beside it)."""
+
+    def __init__(self, session, folder=None):
+        self.session = session
+        self.folder = folder or tempfile.mkdtemp(prefix="quillmark-e2e-")
+        self.exe = os.path.join(self.folder, "Quillmark")
+        shutil.copy2(PROGRAM, self.exe)
+        self.proc = session.spawn([self.exe], cwd=self.folder, stderr=subprocess.PIPE)
+        self.window = wait_for(self.find_window, what="the ruler window")
+
+    def find_window(self):
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quillmark$"],
+                           env=self.session.env, capture_output=True, text=True)
+        ids = r.stdout.split()
+        return ids[0] if ids else None
+
+    def wait_exit(self, timeout=10):
+        return self.proc.wait(timeout)
+
+
+def bar_point(along, down, angle_deg, pivot=(SCREEN_W / 2, SCREEN_H / 2)):
+    """Screen point `along` units from the pivot along the bar, `down` below its edge."""
+    a = math.radians(angle_deg)
+    return (pivot[0] + along * math.cos(a) - down * math.sin(a),
+            pivot[1] + along * math.sin(a) + down * math.cos(a))
+
+
+class E2ETest(unittest.TestCase):
+    window_manager = False
+
+    def setUp(self):
+        if not PROGRAM:
+            self.fail("QM_PROGRAM is not set")
+        self.session = XSession(self.window_manager)
+        self.addCleanup(self.session.close)
