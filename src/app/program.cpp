@@ -4,6 +4,11 @@
 #include "unit2.h"
 #include "unit5.h"
 
+#include <QtGlobal>
+
+// The pictures live in a static library: their resources must be registered by hand.
+static void initResources() { Q_INIT_RESOURCE(resources); }
+
 namespace qm {
 
 Program::Program() = default;
@@ -18,6 +23,7 @@ Program::~Program() {
 }
 
 std::unique_ptr<Program> createWindows() {
+    initResources();
     rulerState = RulerState{};
     auto p = std::make_unique<Program>();
     p->form1 = std::make_unique<TForm1>();

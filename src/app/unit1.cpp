@@ -204,6 +204,7 @@ void TForm1::lblkakudoKak(float kak, const QFont& fon, qm::TAlphaColor iro) {
 }
 
 void TForm1::memoriKak(qm::TAlphaColor /*iro*/) {
+    ++memoriRuns;
     auto& s = rulerState;
     s.haba = qm::roundEven(Rectangle1.Width);
     Circle1Fill = s.sasiIro;
@@ -220,7 +221,11 @@ void TForm1::mojIroChange(qm::TAlphaColor) {
     qm::swallowed([&] { Selection1Track(); });
 }
 
-void TForm1::iniYomu() {}
+void TForm1::iniYomu() {
+    // No settings file yet: the defaults.
+    lblKakudo.Font.setFamily(QString::fromUtf8(qm::kDefaultFamily));
+    lblDmy->setFont(qm::toQFont(qm::FontDesc{}));
+}
 void TForm1::iniKaku() {}
 
 void TForm1::pmColorClick() {

@@ -55,6 +55,7 @@ public:
     qm::TAlphaColor Circle1Fill = qm::kGreenYellow;
     AngleLabel lblKakudo;
     QImage Image1; // the bar's face, drawn by memoriKak
+    int memoriRuns = 0; // how many times the face was drawn
     QLabel* lblDmy = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* pmColor = nullptr;

@@ -6,19 +6,68 @@
 #include <QWidget>
 
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 class QSpinBox;
+class QToolButton;
+
+namespace qm {
+class ColorBox;
+class ImageControl;
+} // namespace qm
 
 class TForm2 : public QWidget {
 public:
     TForm2();
     ~TForm2() override;
 
+    QLabel* lblMidasi = nullptr;
+    QLabel* lblgenzaiMidasi = nullptr;
     QLabel* lblGenzai = nullptr;
+    QLabel* lblNini = nullptr;
+    QLineEdit* edNini = nullptr;
+    QListWidget* ColorListBox1 = nullptr;
+    qm::ColorBox* ColorBox1 = nullptr;
+    QPushButton* btnIroKetei = nullptr;
+    QPushButton* btnMojIroKetei = nullptr;
     QLabel* lblText = nullptr; // the sample: the program's one store of the text font
+    QToolButton* spBold = nullptr;
+    QToolButton* spItalic = nullptr;
+    QToolButton* spUnder = nullptr;
+    QToolButton* spStrike = nullptr;
     QSpinBox* SpinBox1 = nullptr;
+    qm::ImageControl* ImageControl1 = nullptr; // exit
+    qm::ImageControl* ImageControl2 = nullptr; // help
+    QListWidget* ListBox1 = nullptr;
+
+    qm::TAlphaColor pickedIro = 0;
 
     void FormCreate();
+
+    void angleButtonClick(float angle); // the sixteen angle buttons
+    void edNiniKeyDown(int key);
+    void ColorListBox1Change();
+    void btnIroKeteiClick();
+    void btnMojIroKeteiClick();
+    void ListBox1Click();
+    void spBoldClick();
+    void spItalicClick();
+    void spUnderClick();
+    void spStrikeClick();
     void SpinBox1Change();
+    void ImageControl1Click();
+    void ImageControl2Click();
+
+    // The colour of the chosen list entry, 0 when none is chosen.
+    qm::TAlphaColor listColor() const;
+    QPushButton* angleButton(const char* name) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void toggleStyle(void (*set)(QFont&, bool), bool (*get)(const QFont&));
 };
 
 extern TForm2* Form2;

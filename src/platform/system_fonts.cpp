@@ -1,0 +1,94 @@
+#include "system_fonts.h"
+
+#include "font_names.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <memory>
+#endif
+
+namespace qm {
+
+TPlatformExtensions& PlatformExtensions() {
+    static TPlatformExtensions instance;
+    return instance;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+std::string toUtf8(const wchar_t* s, int len) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, s, len, nullptr, 0, nullptr, nullptr);
+    std::string out(std::size_t(n > 0 ? n : 0), '\0');
+    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, s, len, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::wstring toWide(std::string_view s) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
+    std::wstring out(std::size_t(n > 0 ? n : 0), L'\0');
+    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), out.data(), n);
+    return out;
+}
+
+// Whole names of the same length, equal without regard to case in the user's locale.
+bool sameNameInUserLocale(std::string_view a, std::string_view b) {
+    const std::wstring wa = toWide(a), wb = toWide(b);
+    if (wa.size() != wb.size()) return false;
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa.data(), int(wa.size()),
+                          wb.data(), int(wb.size())) == CSTR_EQUAL;
+}
+
+int CALLBACK fontRecord(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM list) {
+    int len = 0;
+    while (len < LF_FACESIZE && lf->lfFaceName[len] != 0) ++len;
+    addFontRecord(*reinterpret_cast<std::vector<std::string>*>(list),
+                  toUtf8(lf->lfFaceName, len), sameNameInUserLocale);
+    return 1; // go on
+}
+
+} // namespace
+
+void TPlatformExtensions::GetSystemFonts(std::vector<std::string>& FontList) {
+    HDC dc = GetDC(nullptr);
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET; // every family in every character set
+    EnumFontFamiliesExW(dc, &lf, reinterpret_cast<FONTENUMPROCW>(fontRecord),
+                        reinterpret_cast<LPARAM>(&FontList), 0);
+    ReleaseDC(nullptr, dc);
+}
+
+#else
+
+void TPlatformExtensions::GetSystemFonts(std::vector<std::string>& FontList) {
+    if (!FcInit()) return;
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
+                                                                    FcPatternDestroy);
+    std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> objects(
+        FcObjectSetBuild(FC_FAMILY, nullptr), FcObjectSetDestroy);
+    if (!pattern || !objects) return;
+    std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> fonts(
+        FcFontList(nullptr, pattern.get(), objects.get()), FcFontSetDestroy);
+    if (!fonts) return;
+    std::vector<std::string> records;
+    records.reserve(std::size_t(fonts->nfont));
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8* family = nullptr;
+        // A pattern that carries several family names (localised ones) gives its first.
+        if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family)
+            records.emplace_back(reinterpret_cast<const char*>(family));
+    }
+    // fontconfig yields one record per font file in no useful order; ordered by name,
+    // a family's records come back to back, as GDI gives them, and the rule folds them.
+    std::sort(records.begin(), records.end());
+    for (const auto& r : records) addFontRecord(FontList, r);
+}
+
+#endif
+
+} // namespace qm

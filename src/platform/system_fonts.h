@@ -1,0 +1,19 @@
+// The installed font families, in the system's enumeration order, with repeated
+// records collapsed by the core's rule. Sorting is the caller's.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qm {
+
+class TPlatformExtensions {
+public:
+    // Appends the names of the installed font families (UTF-8) to `FontList`.
+    void GetSystemFonts(std::vector<std::string>& FontList);
+};
+
+// The process-wide instance, there before any window.
+TPlatformExtensions& PlatformExtensions();
+
+} // namespace qm

@@ -1,0 +1,286 @@
+#include "gui_helpers.h"
+
+#include "number_text.h"
+#include "sample_font.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit5.h"
+#include "widgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace qmtest;
+
+class SettingsWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<qm::Program> program;
+    TForm1* f1 = nullptr;
+    TForm2* f2 = nullptr;
+
+    void typeAngle(const QString& text) {
+        f2->edNini->clear();
+        QTest::keyClicks(f2->edNini, text);
+        QTest::keyClick(f2->edNini, Qt::Key_Return);
+    }
+    QListWidgetItem* colourItem(const QString& name) {
+        const auto found = f2->ColorListBox1->findItems(name, Qt::MatchExactly);
+        return found.isEmpty() ? nullptr : found.front();
+    }
+
+private slots:
+    void init() {
+        program = startProgram();
+        f1 = Form1;
+        f2 = Form2;
+        f1->show();
+    }
+    void cleanup() { program.reset(); }
+
+    void creationLaysOutTheWindowAndRunsTheSpinBoxSequence() {
+        QCOMPARE(f2->size(), QSize(666, 257));
+        QCOMPARE(f2->windowTitle(), QStringLiteral("Quillmark V1.3"));
+        QVERIFY(f2->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(f2->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QCOMPARE(f2->btnIroKetei->text(), QStringLiteral("物差しの\r\n色決定"));
+        QCOMPARE(f2->btnMojIroKetei->text(), QStringLiteral("文字の\r\n色決定"));
+        const struct {
+            const char* name;
+            QRect geometry;
+            const char* text;
+        } controls[] = {{"btnM90do", {83, 28, 30, 22}, "-90°"},   {"btn225", {32, 63, 30, 22}, "225°"},
+                        {"btn0do", {159, 111, 30, 22}, "0°"},     {"btn90do", {83, 193, 30, 22}, "90°"},
+                        {"btn180do", {7, 111, 30, 22}, "180°"}};
+        for (const auto& c : controls) {
+            auto* b = f2->angleButton(c.name);
+            QVERIFY2(b, c.name);
+            QCOMPARE(b->geometry(), c.geometry);
+            QCOMPARE(b->text(), QString::fromUtf8(c.text));
+        }
+        QCOMPARE(f2->findChildren<QPushButton*>().size(), 18); // 16 angles, 2 colours
+        QCOMPARE(f2->lblGenzai->geometry(), QRect(102, 116, 49, 17));
+        QCOMPARE(f2->ListBox1->geometry(), QRect(476, 8, 180, 240));
+        QCOMPARE(f2->ImageControl1->geometry(), QRect(428, 209, 40, 40));
+        QCOMPARE(f2->ImageControl1->toolTip(), QStringLiteral("Quillmarkを終了する"));
+        QCOMPARE(f2->spStrike->toolTip(), QStringLiteral(" Strikeout,"));
+        QVERIFY(f2->spBold->font().bold());
+        QVERIFY(f2->spStrike->font().strikeOut());
+        // After the sequence (7, then 12, then once more) the box shows 12 in 7..20.
+        QCOMPARE(f2->SpinBox1->value(), 12);
+        QCOMPARE(f2->SpinBox1->minimum(), 7);
+        QCOMPARE(f2->SpinBox1->maximum(), 20);
+        QCOMPARE(f2->edNini->text(), QStringLiteral("0"));
+        QCOMPARE(f2->pickedIro, 0u);
+        QCOMPARE(f2->ColorBox1->Color(), 0u);
+        // The first show handed the loaded font (defaults: no settings file) to the sample.
+        QCOMPARE(f2->lblText->font().family(), QStringLiteral("MyricaM M"));
+        QCOMPARE(qm::fontSize(f2->lblText->font()), 15.0f);
+        QCOMPARE(f1->lblKakudo.Font.family(), QStringLiteral("MyricaM M"));
+        // The font list is sorted without regard to case.
+        QVERIFY(f2->ListBox1->count() > 0);
+        for (int i = 1; i < f2->ListBox1->count(); ++i)
+            QVERIFY(f2->ListBox1->item(i - 1)->text().compare(f2->ListBox1->item(i)->text(),
+                                                              Qt::CaseInsensitive) <= 0);
+    }
+
+    void theSpinBoxSetUpDrewTheRulerAtSevenThenTwelve() {
+        program.reset();
+        QCursor::setPos(500, 500);
+        rulerState = {};
+        // Watch the runs through the sample font the ruler reads at each drawing.
+        auto p = std::make_unique<qm::Program>();
+        p->form1 = std::make_unique<TForm1>();
+        Form1 = p->form1.get();
+        Form1->FormCreate();
+        QCOMPARE(Form1->memoriRuns, 0); // the settings window does not exist yet
+        p->form2 = std::make_unique<TForm2>();
+        Form2 = p->form2.get();
+        QList<float> sizes;
+        QObject::connect(Form2->SpinBox1, &QSpinBox::valueChanged, Form2, [&] {
+            sizes << qm::fontSize(Form1->lblKakudo.Font);
+        });
+        Form2->FormCreate();
+        QCOMPARE(sizes, (QList<float>{7, 12})); // the range, then the value; then a direct run
+        QCOMPARE(Form1->memoriRuns, 3);
+        QCOMPARE(qm::fontSize(Form1->lblKakudo.Font), 12.0f);
+        QCOMPARE(Form1->lblKakudo.Text, QStringLiteral("4.3"));
+        QCOMPARE(Form2->lblGenzai->text(), QStringLiteral("4.3987"));
+        program = std::move(p);
+        f1 = Form1;
+        f2 = Form2;
+    }
+
+    void anAngleButtonMovesTheHandleToTheFarEndWithoutRedrawingTheScale() {
+        const float width = f1->Rectangle1.Width;
+        const int runs = f1->memoriRuns;
+        QTest::mouseClick(f2->angleButton("btn45do"), Qt::LeftButton);
+        QCOMPARE(rulerState.kakudo, 45.0f);
+        QCOMPARE(f1->Rectangle1.RotationAngle, 45.0f);
+        QCOMPARE(f1->Rectangle1.Width, width);
+        QCOMPARE(f1->memoriRuns, runs);
+        const float r = static_cast<float>(45.0 * 0.017453292519943295769);
+        QCOMPARE(f1->Selection1.X, static_cast<float>(f1->Rectangle1.X + static_cast<float>(std::cos(double(r)) * width)));
+        QCOMPARE(f1->Selection1.Y, static_cast<float>(f1->Rectangle1.Y + static_cast<float>(std::sin(double(r)) * width)));
+        QCOMPARE(f1->lblKakudo.Text, QStringLiteral("45"));
+        QCOMPARE(f2->lblGenzai->text(), QStringLiteral("45"));
+        QTest::mouseClick(f2->angleButton("btnM90do"), Qt::LeftButton);
+        QCOMPARE(rulerState.kakudo, -90.0f);
+        QCOMPARE(f2->lblGenzai->text(), QStringLiteral("-90"));
+    }
+
+    void typedAnglesTurnTheRuler() {
+        typeAngle(QStringLiteral("33.3"));
+        QCOMPARE(rulerState.kakudo, 33.3f);
+        QCOMPARE(f2->lblGenzai->text(), QStringLiteral("33.299"));
+        QCOMPARE(f1->lblKakudo.Text, QStringLiteral("33."));
+        typeAngle(QStringLiteral("-400"));
+        QCOMPARE(rulerState.kakudo, -400.0f);
+        QCOMPARE(f1->Rectangle1.RotationAngle, -400.0f);
+        QCOMPARE(f2->lblGenzai->text(), QStringLiteral("-400"));
+        QCOMPARE(f1->lblKakudo.Text, QStringLiteral("-40"));
+    }
+
+    void aTextThatIsNoNumberIsReportedAndChangesNothing() {
+        typeAngle(QStringLiteral("30"));
+        Reports reports;
+        const QPointF handle(f1->Selection1.X, f1->Selection1.Y);
+        for (const QString& bad : {QStringLiteral("abc"), QStringLiteral("1e39"), QStringLiteral(""),
+                                   QStringLiteral("inf")})
+            typeAngle(bad);
+        QCOMPARE(reports.texts,
+                 (QStringList{QStringLiteral("'abc' は浮動小数点数ではありません."),
+                              QStringLiteral("'1e39' は浮動小数点数ではありません."),
+                              QStringLiteral("'' は浮動小数点数ではありません."),
+                              QStringLiteral("'inf' は浮動小数点数ではありません.")}));
+        QCOMPARE(rulerState.kakudo, 30.0f);
+        QCOMPARE(QPointF(f1->Selection1.X, f1->Selection1.Y), handle);
+        // Other keys are the edit box's own.
+        QTest::keyClick(f2->edNini, Qt::Key_Escape);
+        QCOMPARE(reports.texts.size(), 4);
+    }
+
+    void theColourListHoldsTheNamedColoursThenNull() {
+        auto* list = f2->ColorListBox1;
+        QCOMPARE(list->count(), 148);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Aliceblue"));
+        QCOMPARE(list->item(146)->text(), QStringLiteral("Yellowgreen"));
+        QCOMPARE(list->item(147)->text(), QStringLiteral("Null"));
+        QCOMPARE(list->item(147)->data(Qt::UserRole).toUInt(), 0u);
+        QCOMPARE(colourItem(QStringLiteral("Red"))->data(Qt::UserRole).toUInt(), 0xFFFF0000u);
+        QVERIFY(colourItem(QStringLiteral("Gray")) && colourItem(QStringLiteral("Grey")));
+        QVERIFY(!list->item(0)->icon().isNull()); // a swatch
+    }
+
+    void pickedColoursApplyToTheBarAndTheMarks() {
+        const int runs = f1->memoriRuns;
+        f2->ColorListBox1->setCurrentItem(colourItem(QStringLiteral("Red")));
+        QCOMPARE(f2->pickedIro, 0xFFFF0000u);
+        QCOMPARE(f2->ColorBox1->Color(), 0xFFFF0000u);
+        QCOMPARE(rulerState.sasiIro, qm::kGreenYellow); // not applied yet
+        QTest::mouseClick(f2->btnIroKetei, Qt::LeftButton);
+        QCOMPARE(rulerState.sasiIro, 0xFFFF0000u);
+        QCOMPARE(f1->Rectangle1.Fill, 0xFFFF0000u);
+        QCOMPARE(f1->Circle1Fill, 0xFFFF0000u);
+        f2->ColorListBox1->setCurrentItem(colourItem(QStringLiteral("Navy")));
+        QTest::mouseClick(f2->btnMojIroKetei, Qt::LeftButton);
+        QCOMPARE(rulerState.mojIro, 0xFF000080u);
+        QCOMPARE(f1->lblKakudo.Color, 0xFF000080u);
+        QCOMPARE(f1->memoriRuns, runs + 2);
+    }
+
+    void applyingBeforeAnyPickGivesNull() {
+        QTest::mouseClick(f2->btnMojIroKetei, Qt::LeftButton);
+        QCOMPARE(rulerState.mojIro, 0u);
+        QTest::mouseClick(f2->btnIroKetei, Qt::LeftButton);
+        QCOMPARE(rulerState.sasiIro, 0u);
+        QCOMPARE(f1->Rectangle1.Fill, 0u);
+    }
+
+    void styleButtonsToggleAndRedrawEachTime() {
+        const QFont before = f2->lblText->font();
+        const int runs = f1->memoriRuns;
+        QTest::mouseClick(f2->spBold, Qt::LeftButton);
+        QVERIFY(f2->lblText->font().bold());
+        QVERIFY(f1->lblKakudo.Font.bold());
+        QCOMPARE(f1->memoriRuns, runs + 1);
+        QTest::mouseClick(f2->spBold, Qt::LeftButton);
+        QCOMPARE(f2->lblText->font().bold(), before.bold());
+        QCOMPARE(f1->memoriRuns, runs + 2);
+        for (auto* b : {f2->spItalic, f2->spUnder, f2->spStrike}) QTest::mouseClick(b, Qt::LeftButton);
+        const QFont now = f2->lblText->font();
+        QVERIFY(now.italic() && now.underline() && now.strikeOut());
+        QCOMPARE(qm::fromQFont(f1->lblKakudo.Font).style, qm::fromQFont(now).style);
+    }
+
+    void theFontListAndSizeChangeTheSample() {
+        const int runs = f1->memoriRuns;
+        const QString family = f2->lblText->font().family();
+        f2->ListBox1->clearSelection();
+        f2->ListBox1Click(); // nothing selected: nothing happens
+        QCOMPARE(f2->lblText->font().family(), family);
+        QCOMPARE(f1->memoriRuns, runs);
+        auto* item = f2->ListBox1->item(f2->ListBox1->count() - 1);
+        QTest::mouseClick(f2->ListBox1->viewport(), Qt::LeftButton, {},
+                          f2->ListBox1->visualItemRect(item).center());
+        QCOMPARE(f2->lblText->font().family(), item->text());
+        QCOMPARE(f1->lblKakudo.Font.family(), item->text());
+        QCOMPARE(f1->memoriRuns, runs + 1);
+        f2->SpinBox1->setValue(18);
+        QCOMPARE(qm::fontSize(f2->lblText->font()), 18.0f);
+        QCOMPARE(qm::fontSize(f1->lblKakudo.Font), 18.0f);
+        QCOMPARE(f1->memoriRuns, runs + 2);
+    }
+
+    void thePicturesOpenHelpAndQuit() {
+        QVERIFY(!Form5->isVisible());
+        QTest::mouseClick(f2->ImageControl2, Qt::LeftButton);
+        QVERIFY(Form5->isVisible());
+        QTest::mouseClick(f2->ImageControl1, Qt::LeftButton);
+        QVERIFY(!f1->isVisible());
+    }
+
+    void closingTheSettingsWindowHidesItAndKeepsItsContents() {
+        f1->pmColor->trigger();
+        QVERIFY(f2->isVisible());
+        f2->edNini->setText(QStringLiteral("12.5"));
+        f2->close();
+        QVERIFY(!f2->isVisible());
+        QVERIFY(f1->isVisible());
+        f1->pmColor->trigger();
+        QCOMPARE(f2->edNini->text(), QStringLiteral("12.5"));
+    }
+
+    void theHelpWindowShowsItsFixedReadOnlyText() {
+        TForm5* f5 = Form5;
+        QCOMPARE(f5->size(), QSize(492, 653));
+        QCOMPARE(f5->windowTitle(), QStringLiteral("Quillmark Help"));
+        const QStringList lines = f5->Memo1->toPlainText().split(u'\n');
+        QCOMPARE(lines.size(), 44);
+        QCOMPARE(lines[0], QStringLiteral("Quillmark V1.3"));
+        QCOMPARE(lines[1], QString());
+        QCOMPARE(lines[2], QStringLiteral("【ソフトの概要】"));
+        QCOMPARE(lines[20], QString(78, u'/'));
+        QCOMPARE(lines[36], QStringLiteral("【変更履歴】"));
+        QVERIFY(lines[41].startsWith(QStringLiteral("V1.3")));
+        QCOMPARE(lines[43], QString());
+        QCOMPARE(qm::fontSize(f5->Memo1->font()), 14.0f);
+        f1->pmAbout->trigger();
+        const QString text = f5->Memo1->toPlainText();
+        QTest::keyClicks(f5->Memo1, QStringLiteral("typed"));
+        QTest::keyClick(f5->Memo1, Qt::Key_Delete);
+        QCOMPARE(f5->Memo1->toPlainText(), text);
+        f5->Memo1->selectAll();
+        QCOMPARE(f5->Memo1->textCursor().selectedText().size(), text.size());
+    }
+};
+
+QTEST_MAIN(SettingsWindowTest)
+#include "settings_window_test.moc"
