@@ -108,7 +108,9 @@ private slots:
             sizes << qm::fontSize(Form1->lblKakudo.Font);
         });
         Form2->FormCreate();
-        QCOMPARE(sizes, (QList<float>{7, 12})); // the range, then the value; then a direct run
+        // This slot runs just before each run the spin box raises, so it sees what the
+        // run before drew: nothing yet (the label's own 15), then size 7.
+        QCOMPARE(sizes, (QList<float>{15, 7}));
         QCOMPARE(Form1->memoriRuns, 3);
         QCOMPARE(qm::fontSize(Form1->lblKakudo.Font), 12.0f);
         QCOMPARE(Form1->lblKakudo.Text, QStringLiteral("4.3"));
