@@ -109,6 +109,7 @@ TForm2::TForm2() {
     }
     lblgenzaiMidasi = label(this, "lblgenzaiMidasi", QStringLiteral("現在角度"), 45, 116, 49, 17);
     lblGenzai = label(this, "lblGenzai", QStringLiteral("0°"), 102, 116, 49, 17);
+    lblGenzai->setAccessibleDescription(QStringLiteral("現在の角度"));
     lblNini = label(this, "lblNini", QStringLiteral("任意角度"), 8, 226, 52, 17);
     edNini = place(new QLineEdit(QStringLiteral("0"), this), "edNini", 68, 223, 112, 25);
     edNini->installEventFilter(this);
