@@ -13,7 +13,7 @@ run_pkgs=(
 test_pkgs=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xcompmgr openbox xdotool x11-utils imagemagick
-  python3 python3-pyatspi at-spi2-core dbus dbus-bin fontconfig
+  python3 python3-pyatspi at-spi2-core dbus dbus-daemon fontconfig
 )
 
 case "${1:-test}" in
