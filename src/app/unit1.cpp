@@ -5,6 +5,7 @@
 #include "failure_report.h"
 #include "number_text.h"
 #include "sample_font.h"
+#include "scale_layout.h"
 #include "unit2.h"
 #include "unit5.h"
 
@@ -12,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -203,12 +205,76 @@ void TForm1::lblkakudoKak(float kak, const QFont& fon, qm::TAlphaColor iro) {
     update(QRectF(h.x, h.y, h.w, h.h).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-void TForm1::memoriKak(qm::TAlphaColor /*iro*/) {
+void TForm1::memoriKak(qm::TAlphaColor iro) {
     ++memoriRuns;
     auto& s = rulerState;
-    s.haba = qm::roundEven(Rectangle1.Width);
+    const QFont font = Form2 ? Form2->lblText->font() : lblDmy->font();
+    const qreal dpr = devicePixelRatioF();
+    if (!(font == faceFont_) || dpr != faceDpr_) {
+        // Text metrics at 96 DPI: sizes are logical units whatever the screen.
+        static const QImage reference = [] {
+            QImage r(1, 1, QImage::Format_ARGB32_Premultiplied);
+            r.setDotsPerMeterX(kDotsPerMeter96);
+            r.setDotsPerMeterY(kDotsPerMeter96);
+            return r;
+        }();
+        const QSizeF h = QFontMetricsF(font, &reference).size(Qt::TextSingleLine, QStringLiteral("100"));
+        faceHundred_ = {h.width(), h.height()};
+        faceFont_ = font;
+        faceDpr_ = dpr;
+        faceTexts_.clear();
+    }
+    const qm::ScaleFace face =
+        qm::layoutScale(Rectangle1.Width, Rectangle1.Height, s.sasiIro, iro, faceHundred_, s.haba);
     Circle1Fill = s.sasiIro;
     update(lastPainted_);
+    if (face.bitmapWidth <= 0 || face.bitmapHeight <= 0) return;
+
+    // The bitmap is never cleared: a new size gives a new, transparent one, while the
+    // same size keeps the previous face under the new drawing. It is drawn at the
+    // screen's pixel ratio so the marks stay crisp when scaled.
+    const QSize logical(face.bitmapWidth, face.bitmapHeight);
+    if (Image1.isNull() || Image1.deviceIndependentSize().toSize() != logical ||
+        Image1.devicePixelRatio() != dpr) {
+        Image1 = QImage((QSizeF(logical) * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
+        if (Image1.isNull()) return; // no memory for it: no face rather than a failure
+        Image1.fill(Qt::transparent);
+        Image1.setDevicePixelRatio(dpr);
+        Image1.setDotsPerMeterX(kDotsPerMeter96);
+        Image1.setDotsPerMeterY(kDotsPerMeter96);
+    }
+    QPainter p(&Image1);
+    p.fillRect(QRectF(0, 0, face.bitmapWidth, face.bitmapHeight), QColor::fromRgba(face.background));
+    // Lines are axis-aligned: each a crisp one-unit strip on the whole-unit grid.
+    const QColor ink = QColor::fromRgba(face.ink);
+    for (const auto& l : face.lines) {
+        if (l.x1 == l.x2)
+            p.fillRect(QRectF(l.x1, l.y1, 1, l.y2 - l.y1), ink);
+        else
+            p.fillRect(QRectF(l.x1, l.y1, l.x2 - l.x1, 1), ink);
+    }
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(ink);
+    for (const auto& t : face.texts) {
+        // Laid-out texts are kept per font: a drag redraws the same numbers again and again.
+        QStaticText& st = faceTexts_[t.text];
+        if (st.text().isEmpty()) {
+            st.setText(QString::fromStdString(t.text));
+            st.setTextFormat(Qt::PlainText);
+            st.setPerformanceHint(QStaticText::AggressiveCaching);
+            st.prepare(QTransform::fromScale(dpr, dpr), font);
+        }
+        const QSizeF size = st.size();
+        const double w = t.right - t.left, h = t.bottom - t.top;
+        const double x = t.horizontal == qm::TextAlign::Leading ? t.left
+                         : t.horizontal == qm::TextAlign::Center ? t.left + (w - size.width()) / 2
+                                                                 : t.right - size.width();
+        const double y = t.vertical == qm::TextAlign::Leading ? t.top
+                         : t.vertical == qm::TextAlign::Center ? t.top + (h - size.height()) / 2
+                                                               : t.bottom - size.height();
+        p.drawStaticText(QPointF(x, y), st);
+    }
 }
 
 void TForm1::sasiIroChange(qm::TAlphaColor iro) {

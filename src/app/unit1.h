@@ -4,15 +4,19 @@
 
 #include "handle_geometry.h"
 #include "ruler_state.h"
+#include "scale_layout.h"
 
 #include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRegion>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class QLabel;
@@ -146,6 +150,13 @@ private:
     const QImage& barLayer() const;
     mutable QImage barLayer_;
     mutable LayerKey barLayerKey_{};
+
+    // What the face's text depends on, kept between drawings.
+    static constexpr int kDotsPerMeter96 = 3780;
+    QFont faceFont_;
+    qreal faceDpr_ = 0;
+    qm::TextSize faceHundred_;
+    std::unordered_map<std::string, QStaticText> faceTexts_;
     QRegion lastPainted_;
     bool shown_ = false;
 };

@@ -1,5 +1,6 @@
 #include "ruler_state.h"
 
+#include <climits>
 #include <cmath>
 
 namespace qm {
@@ -9,7 +10,13 @@ constexpr double kRadToDeg = 57.295779513082320877;
 constexpr double kDegToRad = 0.017453292519943295769;
 } // namespace
 
-std::int32_t roundEven(double v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
+std::int32_t roundEven(double v) {
+    // Saturates, so that no value (a huge or not-a-number width) makes the cast undefined.
+    const double r = std::nearbyint(v);
+    if (!(r >= -2147483648.0)) return std::isnan(r) ? 0 : INT32_MIN;
+    if (r > 2147483647.0) return INT32_MAX;
+    return static_cast<std::int32_t>(r);
+}
 
 bool trackCompute(RulerState& s, const TrackInput& in, float& barWidth) {
     // The pointer's screen position is compared with the handle position of the

@@ -17,6 +17,10 @@ ARTIFACTS = os.environ.get("QM_ARTIFACTS", tempfile.gettempdir())
 SCREEN_W, SCREEN_H = 1920, 1080
 GREEN_YELLOW = (0xAD, 0xFF, 0x2F)
 ROOT_GREY = (128, 128, 128)  # what xcompmgr paints the root with
+# The bar's fill and its face's background, each at the bar's start opacity 0.5.
+BAR_ALPHA = 0.75
+# Below the numbers of the scale: only the bar's colour there.
+BAR_PLAIN = 42
 
 
 def wait_for(predicate, timeout=10.0, step=0.05, what="condition"):

@@ -8,7 +8,7 @@ import unittest
 
 import pyatspi
 
-from e2e_lib import (E2ETest, GREEN_YELLOW, ROOT_GREY, Program, bar_point, blend, near,
+from e2e_lib import (BAR_ALPHA, BAR_PLAIN, E2ETest, GREEN_YELLOW, ROOT_GREY, Program, bar_point, blend, near,
                      wait_for)
 
 START_ANGLE = 4.39870452880859
@@ -45,11 +45,11 @@ class SettingsRoad(E2ETest):
         self.session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         program = Program(self.session)
         self.addCleanup(lambda: program.proc.poll() is None and program.proc.kill())
-        wait_for(lambda: near(self.session.screenshot().pixel(*bar_point(150, 25, START_ANGLE)),
-                              blend(GREEN_YELLOW, 0.5)), what="the bar on screen")
+        wait_for(lambda: near(self.session.screenshot().pixel(*bar_point(150, BAR_PLAIN, START_ANGLE)),
+                              blend(GREEN_YELLOW, BAR_ALPHA)), what="the bar on screen")
 
         # Right click on the bar; the first item opens the settings window.
-        x, y = bar_point(150, 25, START_ANGLE)
+        x, y = bar_point(150, BAR_PLAIN, START_ANGLE)
         self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.1, "click", 3,
                              "sleep", 0.5)
         self.session.xdotool("key", "--delay", "100", "Down", "Return")
@@ -68,14 +68,14 @@ class SettingsRoad(E2ETest):
 
         # The bar now points straight down from the pivot, below the settings window.
         shot = wait_for(lambda: (s := self.session.screenshot("settings-90")) and
-                        near(s.pixel(*bar_point(250, 25, 90)), blend(GREEN_YELLOW, 0.5)) and s,
+                        near(s.pixel(*bar_point(250, BAR_PLAIN, 90)), blend(GREEN_YELLOW, BAR_ALPHA)) and s,
                         what="the turned bar")
-        self.assertTrue(near(shot.pixel(*bar_point(290, 25, 90)), blend(GREEN_YELLOW, 0.5)))
-        self.assertTrue(near(shot.pixel(*bar_point(310, 25, 90)), ROOT_GREY))  # past its end
+        self.assertTrue(near(shot.pixel(*bar_point(290, BAR_PLAIN, 90)), blend(GREEN_YELLOW, BAR_ALPHA)))
+        self.assertTrue(near(shot.pixel(*bar_point(310, BAR_PLAIN, 90)), ROOT_GREY))  # past its end
         self.assertTrue(near(shot.pixel(*bar_point(250, -8, 90)), ROOT_GREY))
         # Where the bar was, the settings window shows through (no bar colour).
-        self.assertFalse(near(shot.pixel(*bar_point(250, 25, START_ANGLE)),
-                              blend(GREEN_YELLOW, 0.5), tolerance=20))
+        self.assertFalse(near(shot.pixel(*bar_point(250, BAR_PLAIN, START_ANGLE)),
+                              blend(GREEN_YELLOW, BAR_ALPHA), tolerance=20))
 
         # Quit from the exit picture.
         exit_picture = find(window, lambda n: n.name == "Quillmarkを終了する")

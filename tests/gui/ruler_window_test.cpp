@@ -217,10 +217,12 @@ private slots:
     void theBarIsPaintedTranslucentFromThePivot() {
         f->show();
         const QImage img = f->grab(QRect(1900, 1060, 400, 120)).toImage();
-        // Inside the bar: GreenYellow at half opacity (premultiplied in the grab).
-        const QColor in = img.pixelColor(QPointF(onBar(*f, 150) - QPointF(1900, 1060)).toPoint());
-        QVERIFY2(std::abs(in.alpha() - 128) <= 2, qPrintable(QString::number(in.alpha())));
-        const QColor un = QColor::fromRgba(qUnpremultiply(img.pixel(QPointF(onBar(*f, 150) - QPointF(1900, 1060)).toPoint())));
+        // Inside the bar, below the numbers: the fill and the face's background, each
+        // at the bar's opacity 0.5, make GreenYellow at 0.75 (premultiplied in the grab).
+        const QPoint at = QPointF(onBar(*f, 150, 40) - QPointF(1900, 1060)).toPoint();
+        const QColor in = img.pixelColor(at);
+        QVERIFY2(std::abs(in.alpha() - 191) <= 2, qPrintable(QString::number(in.alpha())));
+        const QColor un = QColor::fromRgba(qUnpremultiply(img.pixel(at)));
         QVERIFY(std::abs(un.red() - 0xAD) <= 3 && std::abs(un.green() - 0xFF) <= 3 &&
                 std::abs(un.blue() - 0x2F) <= 3);
         // Outside, above the pivot: fully transparent.

@@ -1,0 +1,52 @@
+// The ruler's face as a display list: what memoriKak draws, decided without pixels.
+// Coordinates are the face's own: origin top-left, x right, y down, in logical
+// units; the top edge is the measuring edge and the scale's zero is at x = 0.
+#pragma once
+
+#include "ruler_state.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+inline constexpr int kTickStep = 10;      // a tick every 10 units
+inline constexpr int kLongTickEvery = 50; // a long tick and a number every 50
+inline constexpr double kTickShort = 5;
+inline constexpr double kTickLong = 10;
+inline constexpr double kNumberTop = 10;  // numbers sit under the long ticks
+inline constexpr double kNumberLeft = 10; // a number's box starts this far left of its tick
+// Beyond any screen: a face this wide is not drawn at all (nor its bitmap made).
+inline constexpr int kMaxFaceWidth = 65536;
+
+struct ScaleLine {
+    double x1, y1, x2, y2; // a 1-unit stroke along the segment
+};
+
+enum class TextAlign { Leading, Center, Trailing };
+
+struct ScaleText {
+    double left, top, right, bottom;
+    std::string text;
+    TextAlign horizontal, vertical;
+};
+
+struct TextSize {
+    double width = 0, height = 0;
+};
+
+struct ScaleFace {
+    int bitmapWidth = 0, bitmapHeight = 0; // Round(bar width) × Round(bar height)
+    TAlphaColor background = 0;            // filled over the whole bitmap, source over
+    TAlphaColor ink = 0;                   // lines and texts
+    std::vector<ScaleLine> lines;          // the baseline, then the ticks
+    std::vector<ScaleText> texts;          // "0", then 50, 100, …
+};
+
+// Lays out the face of a `barWidth` × `barHeight` bar. `hundred` is the size of the
+// text "100" in the sample font: it stands for every number's box. Sets `haba`.
+ScaleFace layoutScale(float barWidth, float barHeight, TAlphaColor sasiIro, TAlphaColor iro,
+                      TextSize hundred, std::int32_t& haba);
+
+} // namespace qm
