@@ -39,8 +39,9 @@ void BM_HandleMove(benchmark::State& state) {
     TForm1* f = Form1;
     f->show();
     flushRepaint(f);
-    // Put the handle's assumed centre `length` units from the pivot at 30°.
-    const double len = double(state.range(0)) + 25, a = M_PI / 6;
+    // Put the handle's assumed centre `length` units from the pivot, 3° below level
+    // (the screen is wide enough for 8000).
+    const double len = double(state.range(0)) + 25, a = 3 * M_PI / 180;
     const QPointF target(f->Rectangle1.X + len * std::cos(a), f->Rectangle1.Y + len * std::sin(a));
     QPointF centre(f->Selection1.X + 25, f->Selection1.Y + 25);
     sendMouse(f, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
@@ -61,7 +62,7 @@ void BM_HandleMove(benchmark::State& state) {
     state.counters["area/event"] = counter.area / double(state.iterations());
     state.counters["bar_width"] = f->Rectangle1.Width;
 }
-BENCHMARK(BM_HandleMove)->Arg(300)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HandleMove)->Arg(300)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeWindowRepaint(benchmark::State& state) {
     auto program = qm::createWindows();

@@ -428,9 +428,10 @@ const QImage& TForm1::barLayer() const {
         q.translate(kLayerBorder, kLayerBorder);
         q.scale(dpr, dpr);
         q.setOpacity(Rectangle1.Opacity);
-        const QRectF r(0, 0, Rectangle1.Width, Rectangle1.Height);
-        q.fillRect(r, toQColor(Rectangle1.Fill));
-        if (!Image1.isNull()) q.drawImage(r, Image1);
+        q.fillRect(QRectF(0, 0, Rectangle1.Width, Rectangle1.Height), toQColor(Rectangle1.Fill));
+        // The face is Round(width) wide: fitted to the bar it is within a fraction of a
+        // unit of 1:1, so it is drawn 1:1 (a plain blit, no resampling).
+        if (!Image1.isNull()) q.drawImage(QPointF(0, 0), Image1);
     }
     barLayer_.setDevicePixelRatio(dpr);
     barLayerKey_ = key;
