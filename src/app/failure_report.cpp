@@ -30,6 +30,24 @@ void reportFailure(const QString& message) {
     box.exec();
 }
 
+namespace {
+QuestionSink& questionSink() {
+    static QuestionSink s;
+    return s;
+}
+} // namespace
+
+void setQuestionSink(QuestionSink s) { questionSink() = std::move(s); }
+
+bool askYesNo(const QString& question) {
+    if (questionSink()) return questionSink()(question);
+    QMessageBox box(QMessageBox::Question, QApplication::applicationName(), question,
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setObjectName(QStringLiteral("question"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString failureMessage(const std::exception& e) {
     if (auto f = dynamic_cast<const Failure*>(&e)) return f->text();
     return QString::fromUtf8(e.what());

@@ -32,6 +32,11 @@ void reportFailure(const QString& message);
 
 QString failureMessage(const std::exception& e);
 
+// Asks a yes/no question (a message box by default; tests answer through the sink).
+using QuestionSink = std::function<bool(const QString& question)>;
+void setQuestionSink(QuestionSink sink);
+bool askYesNo(const QString& question);
+
 // Runs a handler body; a failure in it is reported and the event loop goes on.
 template <class F> void guarded(F&& body) noexcept {
     try {

@@ -6,6 +6,8 @@
 #include "number_text.h"
 #include "sample_font.h"
 #include "scale_layout.h"
+#include "settings_file.h"
+#include "font_style.h"
 #include "unit2.h"
 #include "unit5.h"
 
@@ -26,6 +28,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 
 qm::RulerState rulerState;
@@ -137,8 +140,15 @@ void TForm1::FormShow() {
 }
 
 bool TForm1::FormCloseQuery() {
-    iniKaku();
-    return true;
+    try {
+        iniKaku();
+        return true;
+    } catch (const qm::Failure& e) {
+        // Reported as any failure; then the user may still quit, so that a file that
+        // cannot be written never traps the program on screen.
+        qm::reportFailure(e.text());
+        return qm::askYesNo(QStringLiteral("設定を保存できませんでした。保存せずに終了しますか?"));
+    }
 }
 
 void TForm1::Rectangle1MouseDown(Qt::MouseButtons shift, QPointF p) {
@@ -287,12 +297,53 @@ void TForm1::mojIroChange(qm::TAlphaColor) {
     qm::swallowed([&] { Selection1Track(); });
 }
 
+namespace {
+constexpr const char* kSasi = "sasi";
+constexpr const char* kMoji = "moji";
+// Sizes a settings file may ask for; beyond them text would take the screen (or
+// the machine) over, so they are brought back into this range.
+constexpr float kMinLoadedSize = 1, kMaxLoadedSize = 200;
+} // namespace
+
 void TForm1::iniYomu() {
-    // No settings file yet: the defaults.
-    lblKakudo.Font.setFamily(QString::fromUtf8(qm::kDefaultFamily));
-    lblDmy->setFont(qm::toQFont(qm::FontDesc{}));
+    const auto ini = qm::openSettings();
+    auto& s = rulerState;
+    s.sasiIro = static_cast<qm::TAlphaColor>(ini->ReadInteger(kSasi, "color", std::int32_t(qm::kGreenYellow)));
+    s.mojIro = static_cast<qm::TAlphaColor>(ini->ReadInteger(kMoji, "color", std::int32_t(qm::kBlack)));
+    lblKakudo.Font.setFamily(QString::fromStdString(ini->ReadString(kMoji, "fontfamily", qm::kDefaultFamily)));
+    QFont dmy = lblDmy->font();
+    dmy.setFamily(QString::fromStdString(ini->ReadString(kMoji, "fontfamily", qm::kDefaultFamily)));
+    const float size = float(ini->ReadInteger(kMoji, "size", std::int32_t(qm::kDefaultFontSize)));
+    qm::setFontSize(dmy, std::clamp(size, kMinLoadedSize, kMaxLoadedSize));
+    std::uint8_t style = 0;
+    try {
+        style = qm::parseStyle(ini->ReadString(kMoji, "style", ""));
+    } catch (const qm::UnknownStyleName& e) {
+        // Reported, then the ruler starts with no style: a bad style must not keep
+        // the program from ever starting again.
+        qm::reportFailure(QStringLiteral("%1 はプロパティの要素としては不正です。").arg(QString::fromStdString(e.name())));
+    }
+    dmy.setBold(style & qm::fsBold);
+    dmy.setItalic(style & qm::fsItalic);
+    dmy.setUnderline(style & qm::fsUnderline);
+    dmy.setStrikeOut(style & qm::fsStrikeOut);
+    lblDmy->setFont(dmy);
 }
-void TForm1::iniKaku() {}
+
+void TForm1::iniKaku() {
+    const auto ini = qm::openSettings();
+    const auto& s = rulerState;
+    const qm::FontDesc sample = qm::fromQFont(Form2 ? Form2->lblText->font() : lblDmy->font());
+    try {
+        ini->WriteInteger(kSasi, "color", std::int32_t(s.sasiIro));
+        ini->WriteInteger(kMoji, "color", std::int32_t(s.mojIro));
+        ini->WriteString(kMoji, "fontfamily", sample.family);
+        ini->WriteInteger(kMoji, "size", qm::roundEven(sample.size));
+        ini->WriteString(kMoji, "style", qm::styleText(sample.style));
+    } catch (const qm::IniWriteError& e) {
+        throw qm::Failure(QStringLiteral("%1 に書き込めません").arg(qm::displayPath(e.path())));
+    }
+}
 
 void TForm1::pmColorClick() {
     if (Form2 && !Form2->isVisible()) Form2->show();

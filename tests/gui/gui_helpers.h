@@ -4,15 +4,18 @@
 
 #include "failure_report.h"
 #include "program.h"
+#include "settings_file.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace qmtest {
 
@@ -59,8 +62,18 @@ struct Reports {
     ~Reports() { qm::setFailureSink(nullptr); }
 };
 
-// Starts the windows as the program does, with the pointer away from (0, 0).
-inline std::unique_ptr<qm::Program> startProgram(QPoint pointer = QPoint(500, 500)) {
+// A settings-file path in a folder of its own, removed when the test process ends.
+inline QString freshSettingsPath() {
+    static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    dirs.push_back(std::make_unique<QTemporaryDir>());
+    return dirs.back()->filePath(QStringLiteral("Quillmark.ini"));
+}
+
+// Starts the windows as the program does, with the pointer away from (0, 0) and the
+// settings file at `settings` (a fresh, missing one unless told).
+inline std::unique_ptr<qm::Program> startProgram(QPoint pointer = QPoint(500, 500),
+                                                 QString settings = QString()) {
+    qm::setSettingsPathOverride((settings.isEmpty() ? freshSettingsPath() : settings).toStdString());
     QCursor::setPos(pointer);
     return qm::createWindows();
 }

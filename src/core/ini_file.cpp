@@ -1,0 +1,324 @@
+#include "ini_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qm {
+
+namespace {
+
+// What the profile functions take for blanks around names and values.
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1a';
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = char(x + 32);
+        if (y >= 'A' && y <= 'Z') y = char(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(char(c));
+    } else if (c < 0x800) {
+        out.push_back(char(0xC0 | (c >> 6)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(char(0xE0 | (c >> 12)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(char(0xF0 | (c >> 18)));
+        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(char(0x80 | (c & 0x3F)));
+    }
+}
+
+std::string utf16leToUtf8(std::string_view b) {
+    std::string out;
+    out.reserve(b.size());
+    auto unit = [&](std::size_t i) {
+        return char16_t(static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8));
+    };
+    for (std::size_t i = 0; i + 1 < b.size(); i += 2) {
+        const char16_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < b.size()) {
+            const char16_t v = unit(i + 2);
+            if (v >= 0xDC00 && v <= 0xDFFF) {
+                appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(v) - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        appendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? char32_t(0xFFFD) : char32_t(u));
+    }
+    return out;
+}
+
+// The first `n` characters of a UTF-8 text.
+std::string_view leading(std::string_view s, std::size_t n) {
+    std::size_t i = 0;
+    for (std::size_t count = 0; i < s.size() && count < n; ++count) {
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    }
+    return s.substr(0, i);
+}
+
+} // namespace
+
+std::string latin1ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char c : bytes) appendUtf8(out, static_cast<unsigned char>(c));
+    return out;
+}
+
+bool validUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        int extra;
+        char32_t c;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + std::size_t(extra) >= s.size()) return false; // cut short
+        for (int k = 1; k <= extra; ++k) {
+            const auto cb = static_cast<unsigned char>(s[i + std::size_t(k)]);
+            if ((cb & 0xC0) != 0x80) return false;
+            c = (c << 6) | (cb & 0x3F);
+        }
+        if ((extra == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) ||
+            (extra == 3 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        i += std::size_t(extra) + 1;
+    }
+    return true;
+}
+
+std::string decodeText(std::string_view bytes, const LegacyDecoder& legacy) {
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
+    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return utf16leToUtf8(bytes.substr(2));
+    if (validUtf8(bytes)) return std::string(bytes);
+    return legacy ? legacy(bytes) : latin1ToUtf8(bytes);
+}
+
+// ---- the document ----
+
+IniDocument IniDocument::parse(std::string_view text) {
+    IniDocument doc;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view raw = text.substr(start, end - start);
+        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        start = end + 1;
+
+        Line line;
+        line.text = std::string(raw);
+        const std::string_view t = trim(raw);
+        if (!t.empty() && t.front() == '[' && t.find(']') != std::string_view::npos) {
+            line.kind = Line::Section;
+            line.name = std::string(trim(t.substr(1, t.rfind(']') - 1)));
+        } else if (!t.empty() && t.front() != ';' && t.front() != '#') {
+            const std::size_t eq = t.find('=');
+            if (eq != std::string_view::npos && !trim(t.substr(0, eq)).empty()) {
+                line.kind = Line::Key;
+                line.name = std::string(trim(t.substr(0, eq)));
+            }
+        }
+        doc.lines_.push_back(std::move(line));
+    }
+    return doc;
+}
+
+std::size_t IniDocument::findSection(std::string_view section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (lines_[i].kind == Line::Section && sameName(lines_[i].name, section)) return i;
+    return std::string::npos;
+}
+
+std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
+    const std::size_t s = findSection(section);
+    if (s == std::string::npos) return std::nullopt;
+    for (std::size_t i = s + 1; i < lines_.size() && lines_[i].kind != Line::Section; ++i) {
+        if (lines_[i].kind != Line::Key || !sameName(lines_[i].name, key)) continue;
+        const std::string& t = lines_[i].text;
+        std::string_view v = trim(std::string_view(t).substr(t.find('=') + 1));
+        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+            v = v.substr(1, v.size() - 2);
+        return std::string(leading(v, kMaxIniValueChars));
+    }
+    return std::nullopt;
+}
+
+void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
+    // A line break in a value would make the rest of it a line of its own.
+    std::string clean;
+    clean.reserve(value.size());
+    for (char c : value)
+        if (c != '\r' && c != '\n') clean.push_back(c);
+
+    const std::size_t s = findSection(section);
+    if (s == std::string::npos) {
+        lines_.push_back({"[" + std::string(section) + "]", Line::Section, std::string(section)});
+        lines_.push_back({std::string(key) + "=" + clean, Line::Key, std::string(key)});
+        return;
+    }
+    std::size_t lastFilled = s;
+    std::size_t i = s + 1;
+    for (; i < lines_.size() && lines_[i].kind != Line::Section; ++i) {
+        if (lines_[i].kind == Line::Key && sameName(lines_[i].name, key)) {
+            lines_[i].text = lines_[i].name + "=" + clean; // the first of duplicates
+            return;
+        }
+        if (!trim(lines_[i].text).empty()) lastFilled = i;
+    }
+    lines_.insert(lines_.begin() + std::ptrdiff_t(lastFilled + 1),
+                  Line{std::string(key) + "=" + clean, Line::Key, std::string(key)});
+}
+
+std::string IniDocument::text() const {
+    std::string out;
+    for (const auto& l : lines_) {
+        out += l.text;
+        out += "\r\n";
+    }
+    return out;
+}
+
+// ---- the file ----
+
+IniFile::IniFile(std::string path, FileStore& store, LegacyDecoder legacy)
+    : path_(std::move(path)), store_(store), legacy_(std::move(legacy)) {}
+
+std::optional<IniDocument> IniFile::load(bool forWrite) const {
+    FileRead r = store_.read(path_);
+    if (r.status == FileRead::Ok && r.bytes.size() > kMaxIniFileBytes) r.status = FileRead::Unreadable;
+    switch (r.status) {
+    case FileRead::Missing:
+        return IniDocument{};
+    case FileRead::Unreadable:
+        // Reads fall back to defaults; a write must not replace what it could not read.
+        if (forWrite) throw IniWriteError(path_);
+        return std::nullopt;
+    case FileRead::Ok:
+        break;
+    }
+    return IniDocument::parse(decodeText(r.bytes, legacy_));
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view ident,
+                                std::string_view deflt) const {
+    const auto doc = load(false);
+    if (!doc) return std::string(deflt);
+    auto v = doc->get(section, ident);
+    return v ? *v : std::string(deflt);
+}
+
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view ident,
+                                  std::int32_t deflt) const {
+    const auto doc = load(false);
+    if (!doc) return deflt;
+    const auto v = doc->get(section, ident);
+    if (!v) return deflt;
+    return parseIniInteger(*v).value_or(deflt);
+}
+
+void IniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
+    auto doc = load(true);
+    doc->set(section, ident, value);
+    store_.replace(path_, doc->text());
+}
+
+void IniFile::WriteInteger(std::string_view section, std::string_view ident, std::int32_t value) {
+    WriteString(section, ident, std::to_string(value));
+}
+
+// ---- values ----
+
+std::optional<std::int32_t> parseIniInteger(std::string_view text) {
+    std::string t(text);
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) t.replace(0, 2, "$");
+    std::size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    if (i >= t.size()) return std::nullopt;
+
+    bool hex = false;
+    if (t[i] == '$' || t[i] == 'x' || t[i] == 'X') {
+        hex = true;
+        ++i;
+    } else if (t[i] == '0' && i + 1 < t.size() && (t[i + 1] == 'x' || t[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    const std::size_t first = i;
+    if (hex) {
+        std::uint32_t v = 0;
+        for (; i < t.size(); ++i) {
+            const char c = t[i];
+            const int d = c >= '0' && c <= '9' ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+            if (d < 0 || i - first >= 8) return std::nullopt;
+            v = (v << 4) | std::uint32_t(d);
+        }
+        if (i == first) return std::nullopt;
+        const std::uint32_t r = negative ? 0u - v : v; // wraps, as the 32-bit value does
+        std::int32_t out;
+        std::memcpy(&out, &r, sizeof out);
+        return out;
+    }
+    std::int64_t v = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] < '0' || t[i] > '9') return std::nullopt;
+        v = v * 10 + (t[i] - '0');
+        if (v > 2147483648LL) return std::nullopt;
+    }
+    if (i == first) return std::nullopt;
+    if (negative) v = -v;
+    if (v > 2147483647LL) return std::nullopt;
+    return std::int32_t(v);
+}
+
+std::string settingsPathFor(std::string_view exe, bool windowsPaths) {
+    std::size_t sep = std::string_view::npos;
+    for (std::size_t i = 0; i < exe.size(); ++i)
+        if (exe[i] == '/' || (windowsPaths && (exe[i] == '\\' || exe[i] == ':'))) sep = i;
+    const std::size_t nameStart = sep == std::string_view::npos ? 0 : sep + 1;
+    const std::size_t dot = exe.rfind('.');
+    const std::size_t nameEnd = (dot != std::string_view::npos && dot >= nameStart) ? dot : exe.size();
+    return std::string(exe.substr(0, nameEnd)) + ".ini";
+}
+
+} // namespace qm

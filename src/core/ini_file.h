@@ -1,0 +1,104 @@
+// The settings file: an INI file read and written the way the Windows profile
+// functions do it. Section and key names match without regard to (ASCII) case;
+// blanks around names and values are trimmed and surrounding quotes stripped on
+// read; the first of duplicate keys wins and is the one updated; every other line,
+// comment and section survives a write; a new key goes to the end of its section;
+// lines end in CRLF. Every write goes to the file at once and replaces it whole.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qm {
+
+inline constexpr std::size_t kMaxIniValueChars = 2047;
+inline constexpr std::size_t kMaxIniFileBytes = 64u << 20; // beyond that it is not ours
+
+// Where the file's bytes come from and go to; the platform layer's replaces the file
+// atomically.
+struct FileRead {
+    enum Status { Missing, Ok, Unreadable } status = Missing;
+    std::string bytes;
+};
+
+class FileStore {
+public:
+    virtual ~FileStore() = default;
+    // The whole file; Unreadable also when it is larger than kMaxIniFileBytes.
+    virtual FileRead read(const std::string& path) = 0;
+    // Replaces the file with `bytes`; throws on failure, leaving the old file as it was.
+    virtual void replace(const std::string& path, const std::string& bytes) = 0;
+};
+
+// A write that could not be done; `path` names the file.
+class IniWriteError : public std::runtime_error {
+public:
+    explicit IniWriteError(std::string path)
+        : std::runtime_error("cannot write " + path), path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Bytes of a file in text: UTF-8 with or without BOM, UTF-16LE with BOM; other bytes
+// through `legacy` (the ANSI code page on Windows).
+using LegacyDecoder = std::function<std::string(std::string_view)>;
+std::string latin1ToUtf8(std::string_view bytes);
+std::string decodeText(std::string_view bytes, const LegacyDecoder& legacy = latin1ToUtf8);
+bool validUtf8(std::string_view s);
+
+// The parsed lines of a file, editable without losing anything else in it.
+class IniDocument {
+public:
+    static IniDocument parse(std::string_view text);
+    std::optional<std::string> get(std::string_view section, std::string_view key) const;
+    void set(std::string_view section, std::string_view key, std::string_view value);
+    std::string text() const; // CRLF after every line
+
+private:
+    struct Line {
+        std::string text;
+        enum Kind { Other, Section, Key } kind = Other;
+        std::string name; // section or key name, trimmed
+    };
+    std::vector<Line> lines_;
+    // The index of the first section line named `section`, or npos.
+    std::size_t findSection(std::string_view section) const;
+};
+
+
+class IniFile {
+public:
+    IniFile(std::string path, FileStore& store, LegacyDecoder legacy = latin1ToUtf8);
+    const std::string& path() const { return path_; }
+
+    std::string ReadString(std::string_view section, std::string_view ident,
+                           std::string_view deflt) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view ident,
+                             std::int32_t deflt) const;
+    void WriteString(std::string_view section, std::string_view ident, std::string_view value);
+    void WriteInteger(std::string_view section, std::string_view ident, std::int32_t value);
+
+private:
+    std::optional<IniDocument> load(bool forWrite) const;
+    std::string path_;
+    FileStore& store_;
+    LegacyDecoder legacy_;
+};
+
+// The integer conversion of a value: "0x" becomes "$"; leading blanks, one sign,
+// decimal in the int32 range or hexadecimal ("$", "x", "0x"; up to 8 digits, wrapping
+// to negative from $80000000); nothing may follow.
+std::optional<std::int32_t> parseIniInteger(std::string_view text);
+
+// The settings file beside an executable: its folder, its name without the extension,
+// then ".ini". `windowsPaths` takes "\" and ":" as separators too.
+std::string settingsPathFor(std::string_view exePath, bool windowsPaths);
+
+} // namespace qm

@@ -1,0 +1,200 @@
+#include "font_desc.h"
+#include "font_style.h"
+#include "ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Files in memory.
+struct MemoryStore : qm::FileStore {
+    std::map<std::string, std::string> files;
+    bool unreadable = false;
+    bool failWrites = false;
+    qm::FileRead read(const std::string& path) override {
+        if (unreadable) return {qm::FileRead::Unreadable, {}};
+        auto it = files.find(path);
+        if (it == files.end()) return {qm::FileRead::Missing, {}};
+        return {qm::FileRead::Ok, it->second};
+    }
+    void replace(const std::string& path, const std::string& bytes) override {
+        if (failWrites) throw qm::IniWriteError(path);
+        files[path] = bytes;
+    }
+};
+
+TEST(IniInteger, ConvertsLikeTheRuntimeLibrary) {
+    struct Case {
+        const char* text;
+        std::optional<std::int32_t> value;
+    };
+    const Case cases[] = {
+        {"-5374161", -5374161},   {"0xFF0000FF", -16776961}, {"$FF0000FF", -16776961},
+        {"0XFF0000FF", -16776961}, {"xFF", 255},             {"X1f", 31},
+        {"  42", 42},             {"+7", 7},                  {"-0x10", -16},
+        {"-$80000000", INT32_MIN}, {"$7FFFFFFF", INT32_MAX},  {"-$1", -1},
+        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"0", 0},
+        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt}, {"$123456789", std::nullopt},
+        {"blue", std::nullopt},   {"42 ", std::nullopt},      {"4 2", std::nullopt},
+        {"", std::nullopt},       {" ", std::nullopt},        {"$", std::nullopt},
+        {"0x", std::nullopt},     {"+", std::nullopt},        {"--1", std::nullopt},
+        {"1.5", std::nullopt},    {"$FG", std::nullopt},      {"0x-1", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(qm::parseIniInteger(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(IniStyle, ParsesNamesWithBlanksBracketsAndAnyCase) {
+    EXPECT_EQ(qm::parseStyle("[fsItalic, fsBold]"), qm::fsBold | qm::fsItalic);
+    EXPECT_EQ(qm::parseStyle(""), 0);
+    EXPECT_EQ(qm::parseStyle("   "), 0);
+    EXPECT_EQ(qm::parseStyle("fsbold,FSUNDERLINE"), qm::fsBold | qm::fsUnderline);
+    EXPECT_EQ(qm::parseStyle("[fsStrikeOut]]"), qm::fsStrikeOut);
+    EXPECT_EQ(qm::parseStyle("fsBold,fsBold"), qm::fsBold);
+    EXPECT_EQ(qm::styleText(qm::fsBold | qm::fsItalic), "fsBold,fsItalic");
+    EXPECT_EQ(qm::styleText(qm::fsStrikeOut | qm::fsBold | qm::fsUnderline), "fsBold,fsUnderline,fsStrikeOut");
+    EXPECT_EQ(qm::styleText(0), "");
+    for (std::uint8_t s = 0; s < 16; ++s) EXPECT_EQ(qm::parseStyle(qm::styleText(s)), s);
+}
+
+TEST(IniStyle, AnUnknownNameIsAnError) {
+    for (const auto& [text, name] : std::vector<std::pair<std::string, std::string>>{
+             {"fsBold,fsHeavy", "fsHeavy"}, {"bold", "bold"}, {",fsBold", ""}, {"fsBold;fsItalic", "fsBold;fsItalic"}}) {
+        try {
+            qm::parseStyle(text);
+            ADD_FAILURE() << text;
+        } catch (const qm::UnknownStyleName& e) {
+            EXPECT_EQ(e.name(), name);
+        }
+    }
+}
+
+class IniFileTest : public ::testing::Test {
+protected:
+    MemoryStore store;
+    qm::IniFile ini{"/x/Quillmark.ini", store};
+    std::string& file() { return store.files["/x/Quillmark.ini"]; }
+};
+
+TEST_F(IniFileTest, AMissingFileOrKeyGivesTheDefaultAndTheFirstWriteCreatesIt) {
+    EXPECT_EQ(ini.ReadInteger("sasi", "color", -5374161), -5374161);
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", "MyricaM M"), "MyricaM M");
+    ini.WriteInteger("sasi", "color", -5374161);
+    ini.WriteInteger("moji", "color", -16777216);
+    ini.WriteString("moji", "fontfamily", "MyricaM M");
+    ini.WriteInteger("moji", "size", 15);
+    ini.WriteString("moji", "style", "");
+    EXPECT_EQ(file(), "[sasi]\r\ncolor=-5374161\r\n[moji]\r\ncolor=-16777216\r\n"
+                      "fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n");
+    EXPECT_EQ(ini.ReadString("moji", "style", "x"), "");
+    EXPECT_EQ(ini.ReadInteger("MOJI", "Size", 0), 15);
+}
+
+TEST_F(IniFileTest, ReadsLikeTheProfileFunctions) {
+    file() = "; a comment\n[ Sasi ]\r\n  COLOR = 0xFF0000FF \r\ncolor=1\n[moji]\nfontfamily=\"Quoted Name\"\n"
+             "size = 12 \nstyle='x\nbroken line without equals\n=novalue\n";
+    EXPECT_EQ(ini.ReadInteger("sasi", "color", 0), -16776961); // first duplicate wins
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "Quoted Name");
+    EXPECT_EQ(ini.ReadInteger("moji", "size", 0), 12);
+    EXPECT_EQ(ini.ReadString("moji", "style", ""), "'x");
+    EXPECT_EQ(ini.ReadString("moji", "broken line without equals", "d"), "d");
+    EXPECT_EQ(ini.ReadString("nosuch", "color", "d"), "d");
+}
+
+TEST_F(IniFileTest, AnUpdateKeepsEverythingElseInPlace) {
+    file() = "; keep me\r\n[other]\r\nkey=1\r\n\r\n[moji]\r\n# note\r\nColor=5\r\ncolor=6\r\n\r\n[tail]\r\nz=9";
+    ini.WriteInteger("moji", "color", 7);
+    ini.WriteString("moji", "size", "12");
+    ini.WriteString("sasi", "color", "3");
+    EXPECT_EQ(file(), "; keep me\r\n[other]\r\nkey=1\r\n\r\n[moji]\r\n# note\r\nColor=7\r\ncolor=6\r\n"
+                      "size=12\r\n\r\n[tail]\r\nz=9\r\n[sasi]\r\ncolor=3\r\n");
+}
+
+TEST_F(IniFileTest, AValueWithALineBreakNeverBecomesASecondKey) {
+    ini.WriteString("moji", "fontfamily", "Evil\r\nsize=99\nstyle=fsBold");
+    EXPECT_EQ(file(), "[moji]\r\nfontfamily=Evilsize=99style=fsBold\r\n");
+    EXPECT_EQ(ini.ReadString("moji", "size", "none"), "none");
+}
+
+TEST_F(IniFileTest, JapaneseAndUnknownFamiliesRoundTrip) {
+    for (const std::string family : {"游ゴシック", "MS Ｐゴシック", "No Such Family 123", "Ä-Font"}) {
+        ini.WriteString("moji", "fontfamily", family);
+        EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), family);
+    }
+}
+
+TEST_F(IniFileTest, ReadsUtf16AndBomAndLegacyBytes) {
+    file() = "\xEF\xBB\xBF[moji]\r\nfontfamily=\xE6\xB8\xB8\r\n";
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "游");
+    // UTF-16LE with BOM: "[moji]\r\nfontfamily=游\r\n"
+    std::string u16 = "\xFF\xFE";
+    for (char16_t c : std::u16string(u"[moji]\r\nfontfamily=\u6E38\r\n")) {
+        u16.push_back(char(c & 0xFF));
+        u16.push_back(char(c >> 8));
+    }
+    file() = u16;
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "游");
+    // Not UTF-8: through the legacy decoder (Latin-1 here).
+    file() = "[moji]\r\nfontfamily=Caf\xE9\r\n";
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "Caf\xC3\xA9");
+    // A write keeps the contents and makes the file UTF-8 without BOM.
+    ini.WriteInteger("moji", "size", 9);
+    EXPECT_EQ(file(), "[moji]\r\nfontfamily=Caf\xC3\xA9\r\nsize=9\r\n");
+}
+
+TEST_F(IniFileTest, LongValuesAreReadAsTheirFirst2047Characters) {
+    ini.WriteString("moji", "fontfamily", std::string(5000, 'a'));
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", "").size(), 2047u);
+    std::string japanese;
+    for (int i = 0; i < 3000; ++i) japanese += "字";
+    ini.WriteString("moji", "fontfamily", japanese);
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", "").size(), 2047u * 3);
+}
+
+TEST_F(IniFileTest, AnUnreadableFileGivesDefaultsAndIsNeverOverwritten) {
+    file() = "[sasi]\r\ncolor=1\r\n";
+    store.unreadable = true;
+    EXPECT_EQ(ini.ReadInteger("sasi", "color", 5), 5);
+    EXPECT_THROW(ini.WriteInteger("sasi", "color", 2), qm::IniWriteError);
+    store.unreadable = false;
+    EXPECT_EQ(file(), "[sasi]\r\ncolor=1\r\n");
+    store.failWrites = true;
+    try {
+        ini.WriteInteger("sasi", "color", 2);
+        FAIL();
+    } catch (const qm::IniWriteError& e) {
+        EXPECT_EQ(e.path(), "/x/Quillmark.ini");
+    }
+}
+
+TEST(IniText, Utf8Validation) {
+    EXPECT_TRUE(qm::validUtf8("plain ascii"));
+    EXPECT_TRUE(qm::validUtf8("游ゴシック 𝄞"));
+    EXPECT_FALSE(qm::validUtf8("\xE9t\xE9"));
+    EXPECT_FALSE(qm::validUtf8("\xC0\xAF"));         // overlong
+    EXPECT_FALSE(qm::validUtf8("\xED\xA0\x80"));     // a surrogate
+    EXPECT_FALSE(qm::validUtf8("\xE6\xB8"));         // cut short
+    EXPECT_FALSE(qm::validUtf8("\xF4\x90\x80\x80")); // beyond U+10FFFF
+}
+
+TEST(SettingsPath, TheExecutablesFolderAndNameWithIni) {
+    struct Case {
+        const char* exe;
+        bool windows;
+        const char* ini;
+    };
+    const Case cases[] = {{"C:\\Tools\\Quillmark.exe", true, "C:\\Tools\\Quillmark.ini"},
+                          {"C:Quillmark.exe", true, "C:Quillmark.ini"},
+                          {"C:\\my.tools\\Quillmark", true, "C:\\my.tools\\Quillmark.ini"},
+                          {"C:\\Tools\\my.ruler.exe", true, "C:\\Tools\\my.ruler.ini"},
+                          {"/opt/quill/Quillmark", false, "/opt/quill/Quillmark.ini"},
+                          {"/opt/quill.d/Quillmark", false, "/opt/quill.d/Quillmark.ini"},
+                          {"/opt/a:b/Quillmark", false, "/opt/a:b/Quillmark.ini"}};
+    for (const auto& c : cases) EXPECT_EQ(qm::settingsPathFor(c.exe, c.windows), c.ini) << c.exe;
+    // A path longer than any fixed buffer keeps its whole folder.
+    const std::string deep = "/" + std::string(300, 'd') + "/Quillmark";
+    EXPECT_EQ(qm::settingsPathFor(deep, false), deep + ".ini");
+}
+
+} // namespace
