@@ -14,6 +14,7 @@ test_pkgs=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xcompmgr openbox xdotool x11-utils imagemagick
   python3 python3-pyatspi at-spi2-core dbus dbus-daemon fontconfig
+  clang libclang-rt-14-dev
 )
 
 case "${1:-test}" in

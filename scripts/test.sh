@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Builds everything (installing what it needs first) and runs every test: the core,
-# the windows on the offscreen platform, and the end-to-end roads, each of which
-# starts and stops its own X server and compositing manager.
+# Builds everything (installing what it needs first) and runs every test:
+#  1. the core tests under AddressSanitizer + UndefinedBehaviorSanitizer;
+#  2. the fuzz targets for a short, bounded time;
+#  3. the core, the windows on the offscreen platform, and the end-to-end roads, each
+#     of which starts and stops its own X server and compositing manager.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
-
 jobs=$(nproc)
+
+echo "== core tests under the sanitizers"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs"
+
+echo "== fuzzing"
+bash fuzz/run.sh "${QM_FUZZ_SECONDS:-15}"
+
+echo "== all tests"
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j"$jobs"
 ctest --preset ci -j"$jobs"

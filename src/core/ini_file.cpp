@@ -123,10 +123,21 @@ bool validUtf8(std::string_view s) {
 }
 
 std::string decodeText(std::string_view bytes, const LegacyDecoder& legacy) {
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") return std::string(bytes.substr(3));
-    if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") return utf16leToUtf8(bytes.substr(2));
-    if (validUtf8(bytes)) return std::string(bytes);
-    return legacy ? legacy(bytes) : latin1ToUtf8(bytes);
+    // The text is always valid UTF-8, so that what a write leaves reads back the same.
+    std::string text;
+    const bool utf8Mark = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    if (utf8Mark) bytes.remove_prefix(3);
+    if (!utf8Mark && bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE")
+        text = utf16leToUtf8(bytes.substr(2));
+    else if (validUtf8(bytes))
+        text = bytes;
+    else
+        text = legacy ? legacy(bytes) : latin1ToUtf8(bytes);
+    // Further byte-order marks at the start would read as a mark after our BOM-less
+    // write: the file would change its meaning. They are no content, so drop them.
+    std::size_t marks = 0;
+    while (text.compare(marks, 3, "\xEF\xBB\xBF") == 0) marks += 3;
+    return marks ? text.substr(marks) : text;
 }
 
 // ---- the document ----

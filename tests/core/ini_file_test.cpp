@@ -143,6 +143,19 @@ TEST_F(IniFileTest, ReadsUtf16AndBomAndLegacyBytes) {
     EXPECT_EQ(file(), "[moji]\r\nfontfamily=Caf\xC3\xA9\r\nsize=9\r\n");
 }
 
+TEST_F(IniFileTest, RepeatedByteOrderMarksDoNotHideTheFirstSection) {
+    // Found by fuzzing: a second mark would have become the first after a write.
+    file() = "\xEF\xBB\xBF\xEF\xBB\xBF[sasi]\r\ncolor=7\r\n";
+    EXPECT_EQ(ini.ReadInteger("sasi", "color", 0), 7);
+    ini.WriteInteger("sasi", "color", 8);
+    EXPECT_EQ(file(), "[sasi]\r\ncolor=8\r\n");
+    // And a mark followed by bytes that are no UTF-8 must not turn into UTF-16.
+    file() = "\xEF\xBB\xBF\xFF\xFE\n[sasi]\ncolor=5\n";
+    ini.WriteInteger("moji", "size", 1);
+    EXPECT_EQ(ini.ReadInteger("sasi", "color", 0), 5);
+    EXPECT_TRUE(qm::validUtf8(file()));
+}
+
 TEST_F(IniFileTest, LongValuesAreReadAsTheirFirst2047Characters) {
     ini.WriteString("moji", "fontfamily", std::string(5000, 'a'));
     EXPECT_EQ(ini.ReadString("moji", "fontfamily", "").size(), 2047u);

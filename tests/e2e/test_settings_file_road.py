@@ -1,0 +1,48 @@
+"""A user's road with a settings file: the ruler starts beside a prepared file, shows
+its colours, and quitting from the menu writes the file back."""
+
+import os
+import tempfile
+import unittest
+
+from e2e_lib import (BAR_ALPHA, BAR_PLAIN, E2ETest, ROOT_GREY, Program, bar_point, blend, near,
+                     wait_for)
+
+START_ANGLE = 4.39870452880859
+PREPARED = ("[sasi]\r\ncolor=0xFF0000FF\r\n[moji]\r\ncolor=0xFFFF0000\r\n"
+            "fontfamily=IPAゴシック\r\nsize=16\r\nstyle=fsBold\r\n; kept\r\n")
+
+
+class SettingsFileRoad(E2ETest):
+    def test_prepared_colours_show_and_quitting_writes_them_back(self):
+        folder = tempfile.mkdtemp(prefix="quillmark-e2e-")
+        ini = os.path.join(folder, "Quillmark.ini")
+        with open(ini, "w", encoding="utf-8", newline="") as f:
+            f.write(PREPARED)
+        program = Program(self.session, folder)
+        self.addCleanup(lambda: program.proc.poll() is None and program.proc.kill())
+
+        blue = blend((0, 0, 255), BAR_ALPHA)
+        shot = wait_for(lambda: (s := self.session.screenshot("settings-file")) and
+                        near(s.pixel(*bar_point(150, BAR_PLAIN, START_ANGLE)), blue) and s,
+                        what="the blue bar")
+        self.assertTrue(near(shot.pixel(*bar_point(150, -6, START_ANGLE)), ROOT_GREY))
+        # The long tick at 100 in the red mark colour (half-covered by the bar's
+        # fill and face at 0.5 each): red stands out over blue there.
+        x, y = bar_point(100.5, 5, START_ANGLE)
+        reddest = max(shot.pixel(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+        self.assertGreater(reddest[0], 100, reddest)
+
+        x, y = bar_point(200, BAR_PLAIN, START_ANGLE)
+        self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.1, "click", 3, "sleep", 0.5)
+        self.session.xdotool("key", "--delay", "80", "Up", "Return")  # the last item: 終了
+        self.assertEqual(program.wait_exit(10), 0)
+        with open(ini, "rb") as f:
+            written = f.read().decode("utf-8")
+        self.assertEqual(written,
+                         "[sasi]\r\ncolor=-16776961\r\n[moji]\r\ncolor=-65536\r\n"
+                         "fontfamily=IPAゴシック\r\nsize=16\r\nstyle=fsBold\r\n; kept\r\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
