@@ -2,7 +2,8 @@
 # Builds everything (installing what it needs first) and runs every test:
 #  1. the core tests under AddressSanitizer + UndefinedBehaviorSanitizer;
 #  2. the fuzz targets for a short, bounded time;
-#  3. the core, the windows on the offscreen platform, and the end-to-end roads, each
+#  3. the Windows layer, built with mingw-w64 and tested under wine;
+#  4. the core, the windows on the offscreen platform, and the end-to-end roads, each
 #     of which starts and stops its own X server and compositing manager.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +17,9 @@ ctest --preset asan -j"$jobs"
 
 echo "== fuzzing"
 bash fuzz/run.sh "${QM_FUZZ_SECONDS:-15}"
+
+echo "== the Windows layer under wine"
+bash scripts/windows-tests.sh
 
 echo "== all tests"
 cmake --preset ci >/dev/null

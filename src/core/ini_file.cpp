@@ -197,23 +197,31 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
     for (char c : value)
         if (c != '\r' && c != '\n') clean.push_back(c);
 
+    auto keyLine = [&](std::string_view name) {
+        std::string l;
+        l.reserve(name.size() + 1 + clean.size());
+        l.append(name).append(1, '=').append(clean);
+        return l;
+    };
     const std::size_t s = findSection(section);
     if (s == std::string::npos) {
-        lines_.push_back({"[" + std::string(section) + "]", Line::Section, std::string(section)});
-        lines_.push_back({std::string(key) + "=" + clean, Line::Key, std::string(key)});
+        std::string header;
+        header.append(1, '[').append(section).append(1, ']');
+        lines_.push_back({std::move(header), Line::Section, std::string(section)});
+        lines_.push_back({keyLine(key), Line::Key, std::string(key)});
         return;
     }
     std::size_t lastFilled = s;
     std::size_t i = s + 1;
     for (; i < lines_.size() && lines_[i].kind != Line::Section; ++i) {
         if (lines_[i].kind == Line::Key && sameName(lines_[i].name, key)) {
-            lines_[i].text = lines_[i].name + "=" + clean; // the first of duplicates
+            lines_[i].text = keyLine(lines_[i].name); // the first of duplicates
             return;
         }
         if (!trim(lines_[i].text).empty()) lastFilled = i;
     }
     lines_.insert(lines_.begin() + std::ptrdiff_t(lastFilled + 1),
-                  Line{std::string(key) + "=" + clean, Line::Key, std::string(key)});
+                  Line{keyLine(key), Line::Key, std::string(key)});
 }
 
 std::string IniDocument::text() const {

@@ -1,0 +1,193 @@
+// The Win32 side of the program, run under wine.
+#include "exe_path.h"
+#include "file_store.h"
+#include "font_names.h"
+#include "ini_file.h"
+#include "system_fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string utf8(const std::wstring& w) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(std::size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+std::wstring moduleFileName() {
+    std::vector<wchar_t> buf(32768);
+    const DWORD n = GetModuleFileNameW(nullptr, buf.data(), DWORD(buf.size()));
+    return std::wstring(buf.data(), n);
+}
+
+std::wstring tempFolder(const wchar_t* name) {
+    wchar_t base[MAX_PATH + 1];
+    GetTempPathW(MAX_PATH, base);
+    std::wstring dir = std::wstring(base) + name;
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return dir;
+}
+
+// ---- fonts ----
+
+int CALLBACK collect(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM out) {
+    reinterpret_cast<std::vector<std::string>*>(out)->push_back(utf8(lf->lfFaceName));
+    return 1;
+}
+
+std::vector<std::string> rawRecords() {
+    std::vector<std::string> records;
+    HDC dc = GetDC(nullptr);
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(dc, &lf, reinterpret_cast<FONTENUMPROCW>(collect),
+                        reinterpret_cast<LPARAM>(&records), 0);
+    ReleaseDC(nullptr, dc);
+    return records;
+}
+
+TEST(GdiFonts, ListsEveryFamilyWithConsecutiveRecordsCollapsed) {
+    const auto records = rawRecords();
+    ASSERT_FALSE(records.empty()) << "no fonts enumerated";
+    std::vector<std::string> ours;
+    qm::PlatformExtensions().GetSystemFonts(ours);
+
+    // Every family the system enumerates is listed.
+    const std::set<std::string> listed(ours.begin(), ours.end());
+    for (const auto& r : records) EXPECT_TRUE(listed.count(r)) << r;
+    // Runs of records for one family (one per character set) gave one entry each.
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (i == 0 || records[i] != records[i - 1]) ++runs;
+    EXPECT_LT(runs, records.size()) << "the system gave no repeated records to fold";
+    EXPECT_LE(ours.size(), runs);
+    for (std::size_t i = 1; i < ours.size(); ++i)
+        EXPECT_FALSE(ours[i] == ours[i - 1] &&
+                     std::find(ours.begin(), ours.end(), ours[i]) == ours.begin() + std::ptrdiff_t(i - 1))
+            << ours[i];
+    // Vertical-writing families come like any other.
+    const bool rawVertical = std::any_of(records.begin(), records.end(),
+                                         [](const std::string& r) { return !r.empty() && r[0] == '@'; });
+    const bool oursVertical = std::any_of(ours.begin(), ours.end(),
+                                          [](const std::string& r) { return !r.empty() && r[0] == '@'; });
+    EXPECT_EQ(oursVertical, rawVertical);
+}
+
+// ---- the settings path ----
+
+TEST(SettingsPath, IsTheRunningModulesFolderAndNameWithIni) {
+    const std::wstring module = moduleFileName();
+    ASSERT_EQ(utf8(module), qm::executablePath());
+    const std::wstring expected = module.substr(0, module.rfind(L'.')) + L".ini";
+    EXPECT_EQ(qm::settingsPathFor(qm::executablePath(), true), utf8(expected));
+}
+
+// The test command runs this suite a second time from a folder deeper than 260
+// characters (tests/windows/run_deep.sh), where a fixed-size buffer would cut the
+// module's name short.
+TEST(SettingsPath, AModuleDeeperThan260CharactersFindsItsOwnFile) {
+    if (!std::getenv("QM_EXPECT_LONG_PATH")) GTEST_SKIP() << "run from a short path";
+    const std::wstring module = moduleFileName();
+    ASSERT_GT(module.size(), std::size_t(MAX_PATH));
+    const std::string path = qm::settingsPathFor(qm::executablePath(), true);
+    EXPECT_EQ(path, utf8(module.substr(0, module.rfind(L'.')) + L".ini"));
+    // And the file there can be written and read.
+    qm::AtomicFileStore store;
+    qm::IniFile ini(path, store, qm::legacyToUtf8);
+    ini.WriteString("moji", "fontfamily", "Deep Family");
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "Deep Family");
+    EXPECT_EQ(store.read(path).bytes, "[moji]\r\nfontfamily=Deep Family\r\n");
+}
+
+// ---- the profile functions and our files ----
+
+std::wstring profileString(const std::wstring& file, const wchar_t* section, const wchar_t* key) {
+    wchar_t buf[2048];
+    GetPrivateProfileStringW(section, key, L"<default>", buf, 2048, file.c_str());
+    return buf;
+}
+
+TEST(ProfileInterop, TheProfileFunctionsReadWhatWeWrite) {
+    const std::wstring file = tempFolder(L"qm-interop") + L"\\ours.ini";
+    DeleteFileW(file.c_str());
+    qm::AtomicFileStore store;
+    qm::IniFile ini(utf8(file), store, qm::legacyToUtf8);
+    ini.WriteInteger("sasi", "color", -5374161);
+    ini.WriteInteger("moji", "color", -16777216);
+    ini.WriteString("moji", "fontfamily", "MyricaM M");
+    ini.WriteInteger("moji", "size", 15);
+    ini.WriteString("moji", "style", "fsBold,fsItalic");
+    ini.WriteInteger("moji", "color", -65536); // an update in place
+    EXPECT_EQ(profileString(file, L"sasi", L"color"), L"-5374161");
+    EXPECT_EQ(profileString(file, L"MOJI", L"Color"), L"-65536");
+    EXPECT_EQ(profileString(file, L"moji", L"fontfamily"), L"MyricaM M");
+    EXPECT_EQ(profileString(file, L"moji", L"size"), L"15");
+    EXPECT_EQ(profileString(file, L"moji", L"style"), L"fsBold,fsItalic");
+    EXPECT_EQ(GetPrivateProfileIntW(L"moji", L"size", 0, file.c_str()), 15u);
+}
+
+TEST(ProfileInterop, WeReadWhatTheProfileFunctionsWrite) {
+    const std::wstring file = tempFolder(L"qm-interop") + L"\\theirs.ini";
+    DeleteFileW(file.c_str());
+    ASSERT_TRUE(WritePrivateProfileStringW(L"sasi", L"color", L"-5374161", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"moji", L"color", L"0xFF0000FF", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"moji", L"size", L"18", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"moji", L"style", L"fsUnderline", file.c_str()));
+    // A family in the ANSI code page: Japanese when the code page is Japanese.
+    const std::wstring family = GetACP() == 932 ? L"\u6E38\u30B4\u30B7\u30C3\u30AF" : L"Caf\u00E9 Sans";
+    ASSERT_TRUE(WritePrivateProfileStringW(L"moji", L"fontfamily", family.c_str(), file.c_str()));
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str()); // flush the cache
+
+    qm::AtomicFileStore store;
+    qm::IniFile ini(utf8(file), store, qm::legacyToUtf8);
+    EXPECT_EQ(ini.ReadInteger("sasi", "color", 0), -5374161);
+    EXPECT_EQ(ini.ReadInteger("moji", "color", 0), -16776961);
+    EXPECT_EQ(ini.ReadInteger("moji", "size", 0), 18);
+    EXPECT_EQ(ini.ReadString("moji", "style", ""), "fsUnderline");
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), utf8(family)) << "code page " << GetACP();
+}
+
+TEST(ProfileInterop, RunsUnderTheJapaneseCodePageWhenAsked) {
+    // The test command runs this suite once more under a Japanese locale.
+    const char* want = std::getenv("QM_EXPECT_ACP");
+    if (!want) GTEST_SKIP() << "no code page asked for";
+    EXPECT_EQ(GetACP(), UINT(std::atoi(want)));
+}
+
+// ---- the program's resources ----
+
+TEST(Resources, TheVersionInformationNamesTheProgram) {
+    const std::wstring module = moduleFileName();
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(module.c_str(), &ignored);
+    ASSERT_GT(size, 0u);
+    std::vector<char> data(size);
+    ASSERT_TRUE(GetFileVersionInfoW(module.c_str(), 0, size, data.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT len = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &len));
+    EXPECT_EQ(HIWORD(fixed->dwFileVersionMS), 1u);
+    EXPECT_EQ(LOWORD(fixed->dwFileVersionMS), 3u);
+    wchar_t* name = nullptr;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\StringFileInfo\\041104b0\\ProductName",
+                               reinterpret_cast<void**>(&name), &len));
+    EXPECT_EQ(std::wstring(name), L"Quillmark");
+    EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), L"IDI_ICON1"), nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
