@@ -23,7 +23,8 @@ void BM_BandCover(benchmark::State& state) {
     const int band = int(state.range(1));
     const std::vector<qm::Convex> shapes{qm::turnedRect({1920, 1080}, 30, len, 50),
                                          {{2000, 1500}, {2050, 1500}, {2050, 1550}, {2000, 1550}}};
-    for (auto _ : state) benchmark::DoNotOptimize(qm::bandCover(shapes, band, 0, 3840, 2160));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qm::bandCover(shapes, band, 0, 3840, 2160));
 }
 BENCHMARK(BM_BandCover)->Args({300, 1})->Args({2000, 1})->Args({2000, 16});
 

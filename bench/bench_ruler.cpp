@@ -20,19 +20,23 @@ struct PaintCounter : QObject {
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Paint) {
             ++paints;
-            for (const QRect& r : static_cast<QPaintEvent*>(e)->region()) area += double(r.width()) * r.height();
+            for (const QRect& r : static_cast<QPaintEvent*>(e)->region())
+                area += double(r.width()) * r.height();
         }
         return false;
     }
 };
 
-void sendMouse(QWidget* w, QEvent::Type type, QPointF local, Qt::MouseButton b, Qt::MouseButtons held) {
+void sendMouse(QWidget* w, QEvent::Type type, QPointF local, Qt::MouseButton b,
+               Qt::MouseButtons held) {
     QMouseEvent e(type, local, local, w->mapToGlobal(local), b, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
 // Flushes the repaint that an event asked for, as the event loop would.
-void flushRepaint(QWidget*) { QCoreApplication::processEvents(); }
+void flushRepaint(QWidget*) {
+    QCoreApplication::processEvents();
+}
 
 void BM_HandleMove(benchmark::State& state) {
     auto program = qm::createWindows();
@@ -71,7 +75,8 @@ void BM_WholeWindowRepaint(benchmark::State& state) {
     flushRepaint(f);
     PaintCounter counter;
     f->installEventFilter(&counter);
-    for (auto _ : state) f->repaint();
+    for (auto _ : state)
+        f->repaint();
     f->removeEventFilter(&counter);
     state.counters["area/event"] = counter.area / double(state.iterations());
 }

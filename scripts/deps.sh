@@ -14,7 +14,7 @@ test_pkgs=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xcompmgr openbox xdotool x11-utils imagemagick
   python3 python3-pyatspi at-spi2-core dbus dbus-daemon fontconfig
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64
 )
 

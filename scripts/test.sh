@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything (installing what it needs first) and runs every test:
+# Builds everything (installing what it needs first) and runs every test, after a
+# check that the sources keep the project's format:
 #  1. the core tests under AddressSanitizer + UndefinedBehaviorSanitizer;
 #  2. the fuzz targets for a short, bounded time;
 #  3. the Windows layer, built with mingw-w64 and tested under wine;
@@ -9,6 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh test
 jobs=$(nproc)
+
+echo "== source format (.clang-format)"
+source_files() { find src tests bench fuzz -name '*.cpp' -o -name '*.h'; }
+source_files | xargs clang-format --dry-run --Werror
 
 echo "== core tests under the sanitizers"
 cmake --preset asan >/dev/null

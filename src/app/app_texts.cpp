@@ -6,7 +6,9 @@
 
 namespace qm::ui {
 
-QString decimalSeparator() { return QLocale().decimalPoint(); }
+QString decimalSeparator() {
+    return QLocale().decimalPoint();
+}
 
 QString numberText(float v) {
     return QString::fromStdString(qm::numberText(v, decimalSeparator().toStdString()));

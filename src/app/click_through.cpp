@@ -32,8 +32,8 @@ bool windowManagerRunning(xcb_connection_t* c) {
     free(atom);
     if (a == XCB_ATOM_NONE) return false;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto* prop = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, root, a, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    auto* prop =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, root, a, XCB_ATOM_WINDOW, 0, 1), nullptr);
     if (!prop) return false;
     const bool found = xcb_get_property_value_length(prop) >= 4;
     free(prop);
@@ -67,7 +67,8 @@ void applyClickThrough(QWidget* window, const QRegion& region) {
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(std::size_t(device.rectCount()));
     for (const QRect& r : device)
-        rects.push_back({int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
+        rects.push_back(
+            {int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
                          xcb_window_t(window->winId()), 0, 0, uint32_t(rects.size()), rects.data());
     xcb_flush(c);

@@ -17,7 +17,9 @@ QString reportText(const QString& message) {
     return message;
 }
 
-void setFailureSink(FailureSink s) { sink() = std::move(s); }
+void setFailureSink(FailureSink s) {
+    sink() = std::move(s);
+}
 
 void reportFailure(const QString& message) {
     const QString text = reportText(message);
@@ -37,7 +39,9 @@ QuestionSink& questionSink() {
 }
 } // namespace
 
-void setQuestionSink(QuestionSink s) { questionSink() = std::move(s); }
+void setQuestionSink(QuestionSink s) {
+    questionSink() = std::move(s);
+}
 
 bool askYesNo(const QString& question) {
     if (questionSink()) return questionSink()(question);

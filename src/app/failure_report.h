@@ -12,12 +12,12 @@ namespace qm {
 
 // A failure with a user text (UTF-8 via QString).
 class Failure : public std::runtime_error {
-public:
+  public:
     explicit Failure(const QString& message)
         : std::runtime_error(message.toStdString()), text_(message) {}
     const QString& text() const { return text_; }
 
-private:
+  private:
     QString text_;
 };
 

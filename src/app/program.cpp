@@ -7,7 +7,9 @@
 #include <QtGlobal>
 
 // The pictures live in a static library: their resources must be registered by hand.
-static void initResources() { Q_INIT_RESOURCE(resources); }
+static void initResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace qm {
 

@@ -6,7 +6,9 @@ namespace {
 constexpr double kPointsPerUnit = 72.0 / 96.0;
 } // namespace
 
-float fontSize(const QFont& f) { return static_cast<float>(f.pointSizeF() / kPointsPerUnit); }
+float fontSize(const QFont& f) {
+    return static_cast<float>(f.pointSizeF() / kPointsPerUnit);
+}
 
 void setFontSize(QFont& f, float size) {
     // Qt refuses sizes of 0 or less; keep the smallest it takes rather than fail.

@@ -23,16 +23,18 @@ std::string settingsPath() {
 #endif
 }
 
-void setSettingsPathOverride(std::string path) { overridePath() = std::move(path); }
+void setSettingsPathOverride(std::string path) {
+    overridePath() = std::move(path);
+}
 
 namespace {
 // Owns its store, so the file can be handed around whole.
 class OwnedIniFile : public IniFile {
-public:
+  public:
     explicit OwnedIniFile(std::string path, std::unique_ptr<AtomicFileStore> store)
         : IniFile(std::move(path), *store, legacyToUtf8), store_(std::move(store)) {}
 
-private:
+  private:
     std::unique_ptr<AtomicFileStore> store_;
 };
 } // namespace
@@ -42,6 +44,8 @@ std::unique_ptr<IniFile> openSettings() {
     return std::make_unique<OwnedIniFile>(settingsPath(), std::move(store));
 }
 
-QString displayPath(const std::string& path) { return QDir::toNativeSeparators(QString::fromStdString(path)); }
+QString displayPath(const std::string& path) {
+    return QDir::toNativeSeparators(QString::fromStdString(path));
+}
 
 } // namespace qm

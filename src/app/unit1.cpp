@@ -3,11 +3,11 @@
 #include "app_texts.h"
 #include "click_through.h"
 #include "failure_report.h"
+#include "font_style.h"
 #include "number_text.h"
 #include "sample_font.h"
 #include "scale_layout.h"
 #include "settings_file.h"
-#include "font_style.h"
 #include "unit2.h"
 #include "unit5.h"
 
@@ -34,13 +34,17 @@
 qm::RulerState rulerState;
 TForm1* Form1 = nullptr;
 
-const QString TForm1::kBarHint = QStringLiteral(
-    "ドラッグ:位置変更、ホイール:透明度変更、右クリック:ポップアップフォーム表示、中クリック:最小化");
-const QString TForm1::kHandleHint = QStringLiteral("ドラッグ:サイズ・角度変更、中ボタンクリック:右向き0度");
+const QString TForm1::kBarHint =
+    QStringLiteral("ドラッグ:位置変更、ホイール:透明度変更、右クリック:"
+                   "ポップアップフォーム表示、中クリック:最小化");
+const QString TForm1::kHandleHint =
+    QStringLiteral("ドラッグ:サイズ・角度変更、中ボタンクリック:右向き0度");
 
 namespace {
 
-QColor toQColor(qm::TAlphaColor c) { return QColor::fromRgba(c); }
+QColor toQColor(qm::TAlphaColor c) {
+    return QColor::fromRgba(c);
+}
 
 // The bar's transform: window coordinates of a point on the unturned bar.
 QTransform barTransform(const TForm1::Bar& b) {
@@ -86,10 +90,14 @@ TForm1::TForm1() {
     pmAbout->setObjectName(QStringLiteral("pmAbout"));
     MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
     pmSyuryo->setObjectName(QStringLiteral("pmSyuryo"));
-    QObject::connect(pmColor, &QAction::triggered, this, [this] { qm::guarded([&] { pmColorClick(); }); });
-    QObject::connect(pmsaisyou, &QAction::triggered, this, [this] { qm::guarded([&] { pmsaisyouClick(); }); });
-    QObject::connect(pmAbout, &QAction::triggered, this, [this] { qm::guarded([&] { pmAboutClick(); }); });
-    QObject::connect(pmSyuryo, &QAction::triggered, this, [this] { qm::guarded([&] { pmSyuryoClick(); }); });
+    QObject::connect(pmColor, &QAction::triggered, this,
+                     [this] { qm::guarded([&] { pmColorClick(); }); });
+    QObject::connect(pmsaisyou, &QAction::triggered, this,
+                     [this] { qm::guarded([&] { pmsaisyouClick(); }); });
+    QObject::connect(pmAbout, &QAction::triggered, this,
+                     [this] { qm::guarded([&] { pmAboutClick(); }); });
+    QObject::connect(pmSyuryo, &QAction::triggered, this,
+                     [this] { qm::guarded([&] { pmSyuryoClick(); }); });
 }
 
 TForm1::~TForm1() {
@@ -116,7 +124,8 @@ void TForm1::FormCreate() {
     const QRectF screen = QGuiApplication::primaryScreen()->geometry();
     const double W = screen.width(), H = screen.height();
     const int cw = 2 * qm::roundEven(W), ch = 2 * qm::roundEven(H);
-    setGeometry(int(screen.x()) - qm::roundEven(W / 2), int(screen.y()) - qm::roundEven(H / 2), cw, ch);
+    setGeometry(int(screen.x()) - qm::roundEven(W / 2), int(screen.y()) - qm::roundEven(H / 2), cw,
+                ch);
 
     Rectangle1.X = static_cast<float>(cw / 2.0);
     Rectangle1.Y = static_cast<float>(ch / 2.0);
@@ -175,12 +184,18 @@ void TForm1::Selection1MouseDown(Qt::MouseButtons shift) {
     if (!(shift & (Qt::LeftButton | Qt::RightButton)) && (shift & Qt::MiddleButton)) kakudoSet(0);
 }
 
-void TForm1::Selection1Track() { Selection1Track(QCursor::pos()); }
+void TForm1::Selection1Track() {
+    Selection1Track(QCursor::pos());
+}
 
 void TForm1::Selection1Track(QPointF pointer) {
     auto& s = rulerState;
-    const qm::TrackInput in{static_cast<float>(pointer.x()), static_cast<float>(pointer.y()),
-                            Selection1.X, Selection1.Y, ClientWidth(), ClientHeight()};
+    const qm::TrackInput in{static_cast<float>(pointer.x()),
+                            static_cast<float>(pointer.y()),
+                            Selection1.X,
+                            Selection1.Y,
+                            ClientWidth(),
+                            ClientHeight()};
     float barWidth = 0;
     if (!qm::trackCompute(s, in, barWidth)) return;
     Rectangle1.Width = barWidth;
@@ -196,8 +211,8 @@ void TForm1::kakudoSet(float kak) {
     auto& s = rulerState;
     s.kakudo = kak;
     if (Form2) Form2->lblGenzai->setText(qm::ui::longAngle(s.kakudo));
-    const auto h = qm::angleSet(s, kak, Rectangle1.X, Rectangle1.Y, Rectangle1.Width,
-                                Rectangle1.Height);
+    const auto h =
+        qm::angleSet(s, kak, Rectangle1.X, Rectangle1.Y, Rectangle1.Width, Rectangle1.Height);
     Rectangle1.RotationAngle = s.kakudo;
     lblKakudo.Text = qm::ui::shortAngle(s.kakudo);
     Selection1.X = h.x;
@@ -228,7 +243,8 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
             r.setDotsPerMeterY(kDotsPerMeter96);
             return r;
         }();
-        const QSizeF h = QFontMetricsF(font, &reference).size(Qt::TextSingleLine, QStringLiteral("100"));
+        const QSizeF h =
+            QFontMetricsF(font, &reference).size(Qt::TextSingleLine, QStringLiteral("100"));
         faceHundred_ = {h.width(), h.height()};
         faceFont_ = font;
         faceDpr_ = dpr;
@@ -254,7 +270,8 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
         Image1.setDotsPerMeterY(kDotsPerMeter96);
     }
     QPainter p(&Image1);
-    p.fillRect(QRectF(0, 0, face.bitmapWidth, face.bitmapHeight), QColor::fromRgba(face.background));
+    p.fillRect(QRectF(0, 0, face.bitmapWidth, face.bitmapHeight),
+               QColor::fromRgba(face.background));
     // Lines are axis-aligned: each a crisp one-unit strip on the whole-unit grid.
     const QColor ink = QColor::fromRgba(face.ink);
     for (const auto& l : face.lines) {
@@ -277,10 +294,10 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
         }
         const QSizeF size = st.size();
         const double w = t.right - t.left, h = t.bottom - t.top;
-        const double x = t.horizontal == qm::TextAlign::Leading ? t.left
+        const double x = t.horizontal == qm::TextAlign::Leading  ? t.left
                          : t.horizontal == qm::TextAlign::Center ? t.left + (w - size.width()) / 2
                                                                  : t.right - size.width();
-        const double y = t.vertical == qm::TextAlign::Leading ? t.top
+        const double y = t.vertical == qm::TextAlign::Leading  ? t.top
                          : t.vertical == qm::TextAlign::Center ? t.top + (h - size.height()) / 2
                                                                : t.bottom - size.height();
         p.drawStaticText(QPointF(x, y), st);
@@ -308,9 +325,12 @@ constexpr float kMinLoadedSize = 1, kMaxLoadedSize = 200;
 void TForm1::iniYomu() {
     const auto ini = qm::openSettings();
     auto& s = rulerState;
-    s.sasiIro = static_cast<qm::TAlphaColor>(ini->ReadInteger(kSasi, "color", std::int32_t(qm::kGreenYellow)));
-    s.mojIro = static_cast<qm::TAlphaColor>(ini->ReadInteger(kMoji, "color", std::int32_t(qm::kBlack)));
-    lblKakudo.Font.setFamily(QString::fromStdString(ini->ReadString(kMoji, "fontfamily", qm::kDefaultFamily)));
+    s.sasiIro = static_cast<qm::TAlphaColor>(
+        ini->ReadInteger(kSasi, "color", std::int32_t(qm::kGreenYellow)));
+    s.mojIro =
+        static_cast<qm::TAlphaColor>(ini->ReadInteger(kMoji, "color", std::int32_t(qm::kBlack)));
+    lblKakudo.Font.setFamily(
+        QString::fromStdString(ini->ReadString(kMoji, "fontfamily", qm::kDefaultFamily)));
     QFont dmy = lblDmy->font();
     dmy.setFamily(QString::fromStdString(ini->ReadString(kMoji, "fontfamily", qm::kDefaultFamily)));
     const float size = float(ini->ReadInteger(kMoji, "size", std::int32_t(qm::kDefaultFontSize)));
@@ -321,7 +341,8 @@ void TForm1::iniYomu() {
     } catch (const qm::UnknownStyleName& e) {
         // Reported, then the ruler starts with no style: a bad style must not keep
         // the program from ever starting again.
-        qm::reportFailure(QStringLiteral("%1 はプロパティの要素としては不正です。").arg(QString::fromStdString(e.name())));
+        qm::reportFailure(QStringLiteral("%1 はプロパティの要素としては不正です。")
+                              .arg(QString::fromStdString(e.name())));
     }
     dmy.setBold(style & qm::fsBold);
     dmy.setItalic(style & qm::fsItalic);
@@ -349,7 +370,9 @@ void TForm1::pmColorClick() {
     if (Form2 && !Form2->isVisible()) Form2->show();
 }
 
-void TForm1::pmsaisyouClick() { showMinimized(); }
+void TForm1::pmsaisyouClick() {
+    showMinimized();
+}
 
 void TForm1::pmAboutClick() {
     if (Form5) {
@@ -358,7 +381,9 @@ void TForm1::pmAboutClick() {
     }
 }
 
-void TForm1::pmSyuryoClick() { close(); }
+void TForm1::pmSyuryoClick() {
+    close();
+}
 
 // ---- geometry, hit tests, painting ----
 
@@ -382,7 +407,8 @@ namespace {
 QRegion toRegion(const std::vector<qm::RectI>& banded) {
     std::vector<QRect> rects;
     rects.reserve(banded.size());
-    for (const auto& r : banded) rects.emplace_back(r.x, r.y, r.w, r.h);
+    for (const auto& r : banded)
+        rects.emplace_back(r.x, r.y, r.w, r.h);
     QRegion region;
     if (!rects.empty()) region.setRects(rects.data(), int(rects.size()));
     return region;
@@ -463,8 +489,8 @@ void TForm1::paintEvent(QPaintEvent*) {
 
 const QImage& TForm1::barLayer() const {
     const qreal dpr = devicePixelRatioF();
-    const LayerKey key{Rectangle1.Width, Rectangle1.Height, Rectangle1.Fill, Rectangle1.Opacity,
-                       Image1.cacheKey(), dpr};
+    const LayerKey key{Rectangle1.Width,   Rectangle1.Height, Rectangle1.Fill,
+                       Rectangle1.Opacity, Image1.cacheKey(), dpr};
     if (!barLayer_.isNull() && key == barLayerKey_) return barLayer_;
     // The bar's fill and its face, each at the bar's opacity, composed once: drawing
     // the composite over the desktop equals drawing the two in turn.
@@ -498,7 +524,8 @@ void TForm1::mousePressEvent(QMouseEvent* e) {
             Selection1MouseDown(e->buttons());
             if (e->button() == Qt::LeftButton)
                 handleDrag_ = HandleDrag{qm::gripAt(handleRect(), {float(p.x()), float(p.y())}),
-                                         handleRect(), {float(p.x()), float(p.y())}};
+                                         handleRect(),
+                                         {float(p.x()), float(p.y())}};
         } else if (barContains(p)) {
             Rectangle1MouseDown(e->buttons(), e->globalPosition());
         }

@@ -29,7 +29,7 @@ class TForm5;
 extern qm::RulerState rulerState;
 
 class TForm1 : public QWidget {
-public:
+  public:
     // The bar: its top-left corner is the pivot and the ruler's zero. Widgets do not
     // rotate, so the bar and the handle are plain values painted by the window.
     struct Bar {
@@ -58,7 +58,7 @@ public:
     Handle Selection1;
     qm::TAlphaColor Circle1Fill = qm::kGreenYellow;
     AngleLabel lblKakudo;
-    QImage Image1; // the bar's face, drawn by memoriKak
+    QImage Image1;      // the bar's face, drawn by memoriKak
     int memoriRuns = 0; // how many times the face was drawn
     QLabel* lblDmy = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -104,7 +104,7 @@ public:
     // What the bar and handle cover on screen, for repaints.
     QRegion paintedRegion() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -114,7 +114,7 @@ protected:
     void closeEvent(QCloseEvent*) override;
     bool event(QEvent*) override;
 
-private:
+  private:
     // Repaints what the bar and handle covered and now cover, and updates the region
     // that takes the mouse. Called after every change of their geometry.
     void geometryChanged();

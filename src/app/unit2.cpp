@@ -42,7 +42,7 @@ struct AngleButton {
 
 // Laid out round "現在角度" like a dial: each button sits where its angle points.
 constexpr AngleButton kAngleButtons[] = {
-    {"btnM90do", 83, 28, "-90°", -90}, {"btn240do", 49, 40, "240°", 240},
+    {"btnM90do", 83, 28, "-90°", -90},  {"btn240do", 49, 40, "240°", 240},
     {"btnM60do", 116, 40, "-60°", -60}, {"btn225", 32, 63, "225°", 225},
     {"btnM45do", 136, 63, "-45°", -45}, {"btn210do", 14, 86, "210°", 210},
     {"btnM30do", 150, 86, "-30°", -30}, {"btn180do", 7, 111, "180°", 180},
@@ -116,16 +116,18 @@ TForm2::TForm2() {
 
     ColorListBox1 = place(new QListWidget(this), "ColorListBox1", 197, 8, 161, 240);
     for (const auto& c : qm::kNamedColors) {
-        auto* item = new QListWidgetItem(swatch(c.value), QString::fromLatin1(c.name), ColorListBox1);
+        auto* item =
+            new QListWidgetItem(swatch(c.value), QString::fromLatin1(c.name), ColorListBox1);
         item->setData(Qt::UserRole, QVariant::fromValue<uint>(c.value));
     }
     QObject::connect(ColorListBox1, &QListWidget::itemSelectionChanged, this,
                      [this] { qm::guarded([&] { ColorListBox1Change(); }); });
     ColorBox1 = place(new qm::ColorBox(this), "ColorBox1", 366, 8, 44, 50);
 
-    btnIroKetei = place(new QPushButton(QStringLiteral("物差し色決定"), this), "btnIroKetei", 418, 8, 50, 35);
-    btnMojIroKetei =
-        place(new QPushButton(QStringLiteral("文字色決定"), this), "btnMojIroKetei", 418, 51, 50, 35);
+    btnIroKetei =
+        place(new QPushButton(QStringLiteral("物差し色決定"), this), "btnIroKetei", 418, 8, 50, 35);
+    btnMojIroKetei = place(new QPushButton(QStringLiteral("文字色決定"), this), "btnMojIroKetei",
+                           418, 51, 50, 35);
     QObject::connect(btnIroKetei, &QPushButton::clicked, this,
                      [this] { qm::guarded([&] { btnIroKeteiClick(); }); });
     QObject::connect(btnMojIroKetei, &QPushButton::clicked, this,
@@ -140,10 +142,14 @@ TForm2::TForm2() {
                           [](QFont& f) { f.setUnderline(true); });
     spStrike = styleButton(this, "spStrike", "S", QStringLiteral(" Strikeout,"), 445, 134,
                            [](QFont& f) { f.setStrikeOut(true); });
-    QObject::connect(spBold, &QToolButton::clicked, this, [this] { qm::guarded([&] { spBoldClick(); }); });
-    QObject::connect(spItalic, &QToolButton::clicked, this, [this] { qm::guarded([&] { spItalicClick(); }); });
-    QObject::connect(spUnder, &QToolButton::clicked, this, [this] { qm::guarded([&] { spUnderClick(); }); });
-    QObject::connect(spStrike, &QToolButton::clicked, this, [this] { qm::guarded([&] { spStrikeClick(); }); });
+    QObject::connect(spBold, &QToolButton::clicked, this,
+                     [this] { qm::guarded([&] { spBoldClick(); }); });
+    QObject::connect(spItalic, &QToolButton::clicked, this,
+                     [this] { qm::guarded([&] { spItalicClick(); }); });
+    QObject::connect(spUnder, &QToolButton::clicked, this,
+                     [this] { qm::guarded([&] { spUnderClick(); }); });
+    QObject::connect(spStrike, &QToolButton::clicked, this,
+                     [this] { qm::guarded([&] { spStrikeClick(); }); });
 
     SpinBox1 = new QSpinBox(this);
     SpinBox1->setObjectName(QStringLiteral("SpinBox1"));
@@ -189,11 +195,13 @@ void TForm2::FormCreate() {
     qm::PlatformExtensions().GetSystemFonts(names);
     QStringList fonts;
     fonts.reserve(qsizetype(names.size()));
-    for (const auto& n : names) fonts << QString::fromStdString(n);
+    for (const auto& n : names)
+        fonts << QString::fromStdString(n);
     QCollator collator; // the user's locale
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(fonts.begin(), fonts.end(),
-                     [&](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    std::stable_sort(fonts.begin(), fonts.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(a, b) < 0;
+    });
     ListBox1->clear();
     ListBox1->addItems(fonts);
 
@@ -215,7 +223,9 @@ QPushButton* TForm2::angleButton(const char* name) const {
     return findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
-void TForm2::angleButtonClick(float angle) { Form1->kakudoSet(angle); }
+void TForm2::angleButtonClick(float angle) {
+    Form1->kakudoSet(angle);
+}
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edNini && event->type() == QEvent::KeyPress) {
@@ -231,9 +241,9 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
 void TForm2::edNiniKeyDown(int key) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
     const QString text = edNini->text();
-    const auto angle = qm::parseAngleText(text.toStdString(), qm::ui::decimalSeparator().toStdString());
-    if (!angle)
-        throw qm::Failure(QStringLiteral("'%1' は浮動小数点数ではありません").arg(text));
+    const auto angle =
+        qm::parseAngleText(text.toStdString(), qm::ui::decimalSeparator().toStdString());
+    if (!angle) throw qm::Failure(QStringLiteral("'%1' は浮動小数点数ではありません").arg(text));
     Form1->kakudoSet(*angle);
 }
 
@@ -278,7 +288,8 @@ void TForm2::spBoldClick() {
     toggleStyle([](QFont& f, bool on) { f.setBold(on); }, [](const QFont& f) { return f.bold(); });
 }
 void TForm2::spItalicClick() {
-    toggleStyle([](QFont& f, bool on) { f.setItalic(on); }, [](const QFont& f) { return f.italic(); });
+    toggleStyle([](QFont& f, bool on) { f.setItalic(on); },
+                [](const QFont& f) { return f.italic(); });
 }
 void TForm2::spUnderClick() {
     toggleStyle([](QFont& f, bool on) { f.setUnderline(on); },
@@ -296,7 +307,9 @@ void TForm2::SpinBox1Change() {
     if (Form1) Form1->mojIroChange(rulerState.mojIro);
 }
 
-void TForm2::ImageControl1Click() { Form1->close(); }
+void TForm2::ImageControl1Click() {
+    Form1->close();
+}
 
 void TForm2::ImageControl2Click() {
     if (Form5 && !Form5->isVisible()) Form5->show();

@@ -18,7 +18,7 @@ class ImageControl;
 } // namespace qm
 
 class TForm2 : public QWidget {
-public:
+  public:
     TForm2();
     ~TForm2() override;
 
@@ -63,10 +63,10 @@ public:
     qm::TAlphaColor listColor() const;
     QPushButton* angleButton(const char* name) const;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void toggleStyle(void (*set)(QFont&, bool), bool (*get)(const QFont&));
 };
 

@@ -77,7 +77,8 @@ TForm5::TForm5() {
     qm::setFontSize(f, kMemoFontSize);
     Memo1->setFont(f);
     QStringList lines;
-    for (const char* l : kHelpLines) lines << QString::fromUtf8(l);
+    for (const char* l : kHelpLines)
+        lines << QString::fromUtf8(l);
     Memo1->setPlainText(lines.join(u'\n'));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,7 +6,7 @@
 class QPlainTextEdit;
 
 class TForm5 : public QWidget {
-public:
+  public:
     TForm5();
     ~TForm5() override;
 

@@ -23,7 +23,8 @@ void ImageControl::mousePressEvent(QMouseEvent* e) {
 }
 
 void ImageControl::mouseReleaseEvent(QMouseEvent* e) {
-    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    const bool click =
+        pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
     pressed_ = false;
     if (click && onClick) onClick();
 }
@@ -40,7 +41,8 @@ void ColorBox::paintEvent(QPaintEvent*) {
     constexpr int kCell = 6;
     for (int y = 0; y < height(); y += kCell)
         for (int x = 0; x < width(); x += kCell)
-            p.fillRect(x, y, kCell, kCell, ((x + y) / kCell) % 2 ? QColor(204, 204, 204) : Qt::white);
+            p.fillRect(x, y, kCell, kCell,
+                       ((x + y) / kCell) % 2 ? QColor(204, 204, 204) : Qt::white);
     p.fillRect(rect(), QColor::fromRgba(color_));
     p.setPen(palette().color(QPalette::Mid));
     p.drawRect(rect().adjusted(0, 0, -1, -1));

@@ -14,31 +14,31 @@ namespace qm {
 
 // A picture that acts on a click, like a button without a frame.
 class ImageControl : public QWidget {
-public:
+  public:
     ImageControl(const QString& svgResource, QWidget* parent);
     std::function<void()> onClick;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
 
-private:
+  private:
     QSvgRenderer* svg_;
     bool pressed_ = false;
 };
 
 // A colour preview; transparency shows over a checkerboard.
 class ColorBox : public QWidget {
-public:
+  public:
     explicit ColorBox(QWidget* parent);
     TAlphaColor Color() const { return color_; }
     void setColor(TAlphaColor c);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override;
 
-private:
+  private:
     TAlphaColor color_ = 0;
 };
 

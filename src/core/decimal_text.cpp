@@ -7,13 +7,19 @@
 namespace qm {
 
 namespace {
-bool blank(char c) { return c == ' ' || c == '\t'; }
-bool digit(char c) { return c >= '0' && c <= '9'; }
+bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool digit(char c) {
+    return c >= '0' && c <= '9';
+}
 } // namespace
 
 std::optional<float> parseAngleText(std::string_view t, std::string_view sep) {
-    while (!t.empty() && blank(t.front())) t.remove_prefix(1);
-    while (!t.empty() && blank(t.back())) t.remove_suffix(1);
+    while (!t.empty() && blank(t.front()))
+        t.remove_prefix(1);
+    while (!t.empty() && blank(t.back()))
+        t.remove_suffix(1);
     // Rewritten as plain C-locale text for from_chars, checking the grammar on the way.
     std::string plain;
     std::size_t i = 0;
@@ -22,11 +28,13 @@ std::optional<float> parseAngleText(std::string_view t, std::string_view sep) {
         ++i;
     }
     std::size_t mantissaDigits = 0;
-    while (i < t.size() && digit(t[i])) plain.push_back(t[i++]), ++mantissaDigits;
+    while (i < t.size() && digit(t[i]))
+        plain.push_back(t[i++]), ++mantissaDigits;
     if (!sep.empty() && t.substr(i, sep.size()) == sep) {
         i += sep.size();
         plain.push_back('.');
-        while (i < t.size() && digit(t[i])) plain.push_back(t[i++]), ++mantissaDigits;
+        while (i < t.size() && digit(t[i]))
+            plain.push_back(t[i++]), ++mantissaDigits;
     }
     if (mantissaDigits == 0) return std::nullopt;
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
@@ -34,7 +42,8 @@ std::optional<float> parseAngleText(std::string_view t, std::string_view sep) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) plain.push_back(t[i++]);
         std::size_t expDigits = 0;
-        while (i < t.size() && digit(t[i])) plain.push_back(t[i++]), ++expDigits;
+        while (i < t.size() && digit(t[i]))
+            plain.push_back(t[i++]), ++expDigits;
         if (expDigits == 0) return std::nullopt;
     }
     if (i != t.size()) return std::nullopt;

@@ -24,16 +24,16 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
 
 char32_t fold(char32_t c) {
     if (c >= U'A' && c <= U'Z') return c + 32;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;      // Latin-1
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32; // Latin-1
     if (c == 0x178) return 0xFF;
-    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131) {   // Latin Extended-A pairs
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131) { // Latin Extended-A pairs
         if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
         return c | 1;
     }
-    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;   // Greek
-    if (c >= 0x410 && c <= 0x42F) return c + 32;                 // Cyrillic
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32; // Greek
+    if (c >= 0x410 && c <= 0x42F) return c + 32;               // Cyrillic
     if (c >= 0x400 && c <= 0x40F) return c + 80;
-    if (c >= 0xFF21 && c <= 0xFF3A) return c + 32;               // full-width Latin
+    if (c >= 0xFF21 && c <= 0xFF3A) return c + 32; // full-width Latin
     return c;
 }
 
@@ -46,10 +46,12 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
-void addFontRecord(std::vector<std::string>& list, const std::string& name, const NameEqual& equal) {
+void addFontRecord(std::vector<std::string>& list, const std::string& name,
+                   const NameEqual& equal) {
     if (!list.empty()) {
         std::size_t first = 0;
-        while (first < list.size() && !equal(list[first], name)) ++first;
+        while (first < list.size() && !equal(list[first], name))
+            ++first;
         if (first == list.size() - 1) return;
     }
     list.push_back(name);

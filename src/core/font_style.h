@@ -13,12 +13,12 @@ std::string styleText(std::uint8_t style);
 
 // A name that is none of the four style names.
 class UnknownStyleName : public std::runtime_error {
-public:
+  public:
     explicit UnknownStyleName(std::string name)
         : std::runtime_error("unknown style name: " + name), name_(std::move(name)) {}
     const std::string& name() const { return name_; }
 
-private:
+  private:
     std::string name_;
 };
 

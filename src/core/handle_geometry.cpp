@@ -8,7 +8,9 @@ namespace qm {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-bool near(float a, float b) { return std::fabs(a - b) <= kGripSize; }
+bool near(float a, float b) {
+    return std::fabs(a - b) <= kGripSize;
+}
 } // namespace
 
 Grip gripAt(const RectF& r, PointF p) {
@@ -46,11 +48,13 @@ RectF dragHandle(Grip grip, const RectF& a, PointF press, PointF now, float clie
     if (movesLeft)
         left = std::clamp(a.x + dx, 0.0f, std::max(0.0f, right - kMinHandleSide));
     else
-        right = std::clamp(right + dx, left + kMinHandleSide, std::max(left + kMinHandleSide, clientW));
+        right =
+            std::clamp(right + dx, left + kMinHandleSide, std::max(left + kMinHandleSide, clientW));
     if (movesTop)
         top = std::clamp(a.y + dy, 0.0f, std::max(0.0f, bottom - kMinHandleSide));
     else
-        bottom = std::clamp(bottom + dy, top + kMinHandleSide, std::max(top + kMinHandleSide, clientH));
+        bottom =
+            std::clamp(bottom + dy, top + kMinHandleSide, std::max(top + kMinHandleSide, clientH));
     return {left, top, right - left, bottom - top};
 }
 
@@ -102,8 +106,8 @@ bool finitePoly(const Convex& p) {
 
 } // namespace
 
-std::vector<RectI> bandCover(const std::vector<Convex>& shapes, int band, float margin,
-                             int clipW, int clipH) {
+std::vector<RectI> bandCover(const std::vector<Convex>& shapes, int band, float margin, int clipW,
+                             int clipH) {
     std::vector<RectI> out;
     band = std::max(band, 1);
     double top = 1e300, bottom = -1e300;
@@ -141,7 +145,8 @@ std::vector<RectI> bandCover(const std::vector<Convex>& shapes, int band, float 
         std::sort(spans.begin(), spans.end());
         for (std::size_t i = 0; i < spans.size();) {
             int l = spans[i].first, r = spans[i].second;
-            for (++i; i < spans.size() && spans[i].first <= r; ++i) r = std::max(r, spans[i].second);
+            for (++i; i < spans.size() && spans[i].first <= r; ++i)
+                r = std::max(r, spans[i].second);
             out.push_back({l, y, r - l, h});
         }
     }

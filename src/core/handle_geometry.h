@@ -45,7 +45,7 @@ Convex turnedRect(PointF pivot, float angleDeg, float width, float height);
 // code wants them), grown by `margin` on every side and clipped to 0..clipW × 0..clipH.
 // A unit square is taken when the shapes touch any part of it. Shapes with a
 // non-finite corner are left out.
-std::vector<RectI> bandCover(const std::vector<Convex>& shapes, int band, float margin,
-                             int clipW, int clipH);
+std::vector<RectI> bandCover(const std::vector<Convex>& shapes, int band, float margin, int clipW,
+                             int clipH);
 
 } // namespace qm

@@ -1,5 +1,7 @@
 #include "ini_file.h"
 
+#include "ascii_names.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,20 +15,11 @@ bool blank(char c) {
 }
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
     return s;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x + 32);
-        if (y >= 'A' && y <= 'Z') y = char(y + 32);
-        if (x != y) return false;
-    }
-    return true;
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -51,7 +44,8 @@ std::string utf16leToUtf8(std::string_view b) {
     std::string out;
     out.reserve(b.size());
     auto unit = [&](std::size_t i) {
-        return char16_t(static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8));
+        return char16_t(static_cast<unsigned char>(b[i]) |
+                        (static_cast<unsigned char>(b[i + 1]) << 8));
     };
     for (std::size_t i = 0; i + 1 < b.size(); i += 2) {
         const char16_t u = unit(i);
@@ -73,7 +67,8 @@ std::string_view leading(std::string_view s, std::size_t n) {
     std::size_t i = 0;
     for (std::size_t count = 0; i < s.size() && count < n; ++count) {
         ++i;
-        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
+            ++i;
     }
     return s.substr(0, i);
 }
@@ -83,7 +78,8 @@ std::string_view leading(std::string_view s, std::size_t n) {
 std::string latin1ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (char c : bytes) appendUtf8(out, static_cast<unsigned char>(c));
+    for (char c : bytes)
+        appendUtf8(out, static_cast<unsigned char>(c));
     return out;
 }
 
@@ -136,7 +132,8 @@ std::string decodeText(std::string_view bytes, const LegacyDecoder& legacy) {
     // Further byte-order marks at the start would read as a mark after our BOM-less
     // write: the file would change its meaning. They are no content, so drop them.
     std::size_t marks = 0;
-    while (text.compare(marks, 3, "\xEF\xBB\xBF") == 0) marks += 3;
+    while (text.compare(marks, 3, "\xEF\xBB\xBF") == 0)
+        marks += 3;
     return marks ? text.substr(marks) : text;
 }
 
@@ -172,7 +169,7 @@ IniDocument IniDocument::parse(std::string_view text) {
 
 std::size_t IniDocument::findSection(std::string_view section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == Line::Section && sameName(lines_[i].name, section)) return i;
+        if (lines_[i].kind == Line::Section && sameAsciiName(lines_[i].name, section)) return i;
     return std::string::npos;
 }
 
@@ -180,7 +177,7 @@ std::optional<std::string> IniDocument::get(std::string_view section, std::strin
     const std::size_t s = findSection(section);
     if (s == std::string::npos) return std::nullopt;
     for (std::size_t i = s + 1; i < lines_.size() && lines_[i].kind != Line::Section; ++i) {
-        if (lines_[i].kind != Line::Key || !sameName(lines_[i].name, key)) continue;
+        if (lines_[i].kind != Line::Key || !sameAsciiName(lines_[i].name, key)) continue;
         const std::string& t = lines_[i].text;
         std::string_view v = trim(std::string_view(t).substr(t.find('=') + 1));
         if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
@@ -214,7 +211,7 @@ void IniDocument::set(std::string_view section, std::string_view key, std::strin
     std::size_t lastFilled = s;
     std::size_t i = s + 1;
     for (; i < lines_.size() && lines_[i].kind != Line::Section; ++i) {
-        if (lines_[i].kind == Line::Key && sameName(lines_[i].name, key)) {
+        if (lines_[i].kind == Line::Key && sameAsciiName(lines_[i].name, key)) {
             lines_[i].text = keyLine(lines_[i].name); // the first of duplicates
             return;
         }
@@ -240,7 +237,8 @@ IniFile::IniFile(std::string path, FileStore& store, LegacyDecoder legacy)
 
 std::optional<IniDocument> IniFile::load(bool forWrite) const {
     FileRead r = store_.read(path_);
-    if (r.status == FileRead::Ok && r.bytes.size() > kMaxIniFileBytes) r.status = FileRead::Unreadable;
+    if (r.status == FileRead::Ok && r.bytes.size() > kMaxIniFileBytes)
+        r.status = FileRead::Unreadable;
     switch (r.status) {
     case FileRead::Missing:
         return IniDocument{};
@@ -271,7 +269,8 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view ide
     return parseIniInteger(*v).value_or(deflt);
 }
 
-void IniFile::WriteString(std::string_view section, std::string_view ident, std::string_view value) {
+void IniFile::WriteString(std::string_view section, std::string_view ident,
+                          std::string_view value) {
     auto doc = load(true);
     doc->set(section, ident, value);
     store_.replace(path_, doc->text());
@@ -287,7 +286,8 @@ std::optional<std::int32_t> parseIniInteger(std::string_view text) {
     std::string t(text);
     if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) t.replace(0, 2, "$");
     std::size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
     if (i >= t.size()) return std::nullopt;
@@ -305,7 +305,7 @@ std::optional<std::int32_t> parseIniInteger(std::string_view text) {
         std::uint32_t v = 0;
         for (; i < t.size(); ++i) {
             const char c = t[i];
-            const int d = c >= '0' && c <= '9' ? c - '0'
+            const int d = c >= '0' && c <= '9'   ? c - '0'
                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                  : -1;
@@ -336,7 +336,8 @@ std::string settingsPathFor(std::string_view exe, bool windowsPaths) {
         if (exe[i] == '/' || (windowsPaths && (exe[i] == '\\' || exe[i] == ':'))) sep = i;
     const std::size_t nameStart = sep == std::string_view::npos ? 0 : sep + 1;
     const std::size_t dot = exe.rfind('.');
-    const std::size_t nameEnd = (dot != std::string_view::npos && dot >= nameStart) ? dot : exe.size();
+    const std::size_t nameEnd =
+        (dot != std::string_view::npos && dot >= nameStart) ? dot : exe.size();
     return std::string(exe.substr(0, nameEnd)) + ".ini";
 }
 

@@ -27,7 +27,7 @@ struct FileRead {
 };
 
 class FileStore {
-public:
+  public:
     virtual ~FileStore() = default;
     // The whole file; Unreadable also when it is larger than kMaxIniFileBytes.
     virtual FileRead read(const std::string& path) = 0;
@@ -37,12 +37,12 @@ public:
 
 // A write that could not be done; `path` names the file.
 class IniWriteError : public std::runtime_error {
-public:
+  public:
     explicit IniWriteError(std::string path)
         : std::runtime_error("cannot write " + path), path_(std::move(path)) {}
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -55,13 +55,13 @@ bool validUtf8(std::string_view s);
 
 // The parsed lines of a file, editable without losing anything else in it.
 class IniDocument {
-public:
+  public:
     static IniDocument parse(std::string_view text);
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
     void set(std::string_view section, std::string_view key, std::string_view value);
     std::string text() const; // CRLF after every line
 
-private:
+  private:
     struct Line {
         std::string text;
         enum Kind { Other, Section, Key } kind = Other;
@@ -72,9 +72,8 @@ private:
     std::size_t findSection(std::string_view section) const;
 };
 
-
 class IniFile {
-public:
+  public:
     IniFile(std::string path, FileStore& store, LegacyDecoder legacy = latin1ToUtf8);
     const std::string& path() const { return path_; }
 
@@ -85,7 +84,7 @@ public:
     void WriteString(std::string_view section, std::string_view ident, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view ident, std::int32_t value);
 
-private:
+  private:
     std::optional<IniDocument> load(bool forWrite) const;
     std::string path_;
     FileStore& store_;

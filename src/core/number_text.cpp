@@ -21,8 +21,8 @@ std::string numberText(float v, std::string_view decimalSep) {
     // 18 significant digits, correctly rounded (ties to even) from the exact value.
     char buf[64];
     const double mag = std::fabs(static_cast<double>(v));
-    auto res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific,
-                             kScaledDigits - 1);
+    auto res =
+        std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific, kScaledDigits - 1);
     std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf)); // d.ddd…e±XX
     const std::size_t ePos = sci.find('e');
     std::string digits;
@@ -36,7 +36,8 @@ std::string numberText(float v, std::string_view decimalSep) {
     digits.resize(kKeptDigits);
     if (roundUp) {
         int i = kKeptDigits - 1;
-        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
         if (i < 0) {
             digits.assign(1, '1');
             ++exp10;
@@ -44,7 +45,8 @@ std::string numberText(float v, std::string_view decimalSep) {
             ++digits[i];
         }
     }
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
 
     std::string out;
     if (v < 0) out.push_back('-');
@@ -81,7 +83,8 @@ std::string leadingChars(std::string_view text, std::size_t n) {
     std::size_t i = 0;
     for (std::size_t count = 0; i < text.size() && count < n; ++count) {
         ++i; // past the lead byte, then past any continuation bytes
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
     }
     return std::string(text.substr(0, i));
 }

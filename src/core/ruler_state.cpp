@@ -41,8 +41,8 @@ HandlePlacement angleSet(RulerState& s, float kak, float barX, float barY, float
     const float r = static_cast<float>(double(s.kakudo) * kDegToRad);
     const float cx = static_cast<float>(std::cos(double(r)) * barWidth);
     const float sy = static_cast<float>(std::sin(double(r)) * barWidth);
-    return {static_cast<float>(double(barX) + cx), static_cast<float>(double(barY) + sy),
-            barHeight, barHeight};
+    return {static_cast<float>(double(barX) + cx), static_cast<float>(double(barY) + sy), barHeight,
+            barHeight};
 }
 
 bool opacityStep(RulerState& s, int wheelDelta) {

@@ -33,7 +33,7 @@ struct RulerState {
     float lastY = 0;
     std::int32_t wheelEvery = 0; // wheel events per opacity step
     std::int32_t wheelCount = 0;
-    float toumeido = 0; // opacity of bar and handle
+    float toumeido = 0;    // opacity of bar and handle
     std::int32_t haba = 0; // bar width rounded, as the last scale drawing used it
 };
 

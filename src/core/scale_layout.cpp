@@ -32,8 +32,8 @@ ScaleFace layoutScale(float barWidth, float barHeight, TAlphaColor sasiIro, TAlp
 
     const double tw = hundred.width, th = hundred.height;
     face.texts.reserve(std::size_t(haba / kLongTickEvery) + 3);
-    face.texts.push_back({0, kNumberTop, tw, th + kNumberTop, "0", TextAlign::Leading,
-                          TextAlign::Center});
+    face.texts.push_back(
+        {0, kNumberTop, tw, th + kNumberTop, "0", TextAlign::Leading, TextAlign::Center});
     // Numbers up to the first multiple of 50 beyond haba; its box may start inside.
     for (std::int64_t f = 1;; ++f) {
         const std::int64_t x = std::int64_t(kLongTickEvery) * f;

@@ -20,8 +20,8 @@ std::string executablePath() {
         const DWORD n = GetModuleFileNameW(nullptr, buf.data(), DWORD(buf.size()));
         if (n == 0) return {};
         if (n < buf.size()) {
-            const int len = WideCharToMultiByte(CP_UTF8, 0, buf.data(), int(n), nullptr, 0,
-                                                nullptr, nullptr);
+            const int len =
+                WideCharToMultiByte(CP_UTF8, 0, buf.data(), int(n), nullptr, 0, nullptr, nullptr);
             std::string out(std::size_t(len), '\0');
             WideCharToMultiByte(CP_UTF8, 0, buf.data(), int(n), out.data(), len, nullptr, nullptr);
             return out;

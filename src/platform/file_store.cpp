@@ -83,7 +83,8 @@ void AtomicFileStore::replace(const std::string& path, const std::string& bytes)
         DeleteFileW(temp.c_str());
         throw;
     }
-    if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(temp.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(temp.c_str());
         throw IniWriteError(path);
     }
@@ -93,9 +94,11 @@ std::string legacyToUtf8(std::string_view bytes) {
     const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), nullptr, 0);
     std::wstring w(std::size_t(n > 0 ? n : 0), L'\0');
     if (n > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), w.data(), n);
-    const int m = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    const int m =
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
     std::string out(std::size_t(m > 0 ? m : 0), '\0');
-    if (m > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), out.data(), m, nullptr, nullptr);
+    if (m > 0)
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), out.data(), m, nullptr, nullptr);
     return out;
 }
 
@@ -127,9 +130,11 @@ bool writeAll(int fd, const std::string& bytes) {
 
 FileRead AtomicFileStore::read(const std::string& path) {
     Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (f.fd < 0) return {errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable, {}};
+    if (f.fd < 0)
+        return {errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable, {}};
     struct stat st {};
-    if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) || std::size_t(st.st_size) > kMaxIniFileBytes)
+    if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        std::size_t(st.st_size) > kMaxIniFileBytes)
         return {FileRead::Unreadable, {}};
     FileRead r{FileRead::Ok, {}};
     char buf[65536];
@@ -180,7 +185,9 @@ void AtomicFileStore::replace(const std::string& path, const std::string& bytes)
     if (::rename(temp.c_str(), path.c_str()) != 0) fail();
 }
 
-std::string legacyToUtf8(std::string_view bytes) { return latin1ToUtf8(bytes); }
+std::string legacyToUtf8(std::string_view bytes) {
+    return latin1ToUtf8(bytes);
+}
 
 #endif
 

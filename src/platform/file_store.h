@@ -9,7 +9,7 @@
 namespace qm {
 
 class AtomicFileStore : public FileStore {
-public:
+  public:
     FileRead read(const std::string& path) override;
     void replace(const std::string& path, const std::string& bytes) override;
 

@@ -46,9 +46,10 @@ bool sameNameInUserLocale(std::string_view a, std::string_view b) {
 
 int CALLBACK fontRecord(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM list) {
     int len = 0;
-    while (len < LF_FACESIZE && lf->lfFaceName[len] != 0) ++len;
-    addFontRecord(*reinterpret_cast<std::vector<std::string>*>(list),
-                  toUtf8(lf->lfFaceName, len), sameNameInUserLocale);
+    while (len < LF_FACESIZE && lf->lfFaceName[len] != 0)
+        ++len;
+    addFontRecord(*reinterpret_cast<std::vector<std::string>*>(list), toUtf8(lf->lfFaceName, len),
+                  sameNameInUserLocale);
     return 1; // go on
 }
 
@@ -86,7 +87,8 @@ void TPlatformExtensions::GetSystemFonts(std::vector<std::string>& FontList) {
     // fontconfig yields one record per font file in no useful order; ordered by name,
     // a family's records come back to back, as GDI gives them, and the rule folds them.
     std::sort(records.begin(), records.end());
-    for (const auto& r : records) addFontRecord(FontList, r);
+    for (const auto& r : records)
+        addFontRecord(FontList, r);
 }
 
 #endif

@@ -8,7 +8,7 @@
 namespace qm {
 
 class TPlatformExtensions {
-public:
+  public:
     // Appends the names of the installed font families (UTF-8) to `FontList`.
     void GetSystemFonts(std::vector<std::string>& FontList);
 };

@@ -5,23 +5,23 @@
 #include <filesystem>
 #include <functional>
 
+#include <fstream>
 #include <sched.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 class FileStoreTest : public ::testing::Test {
-protected:
+  protected:
     fs::path dir;
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("qm-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("qm-store-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -36,7 +36,9 @@ protected:
         s << f.rdbuf();
         return s.str();
     }
-    std::size_t entries() const { return std::size_t(std::distance(fs::directory_iterator(dir), {})); }
+    std::size_t entries() const {
+        return std::size_t(std::distance(fs::directory_iterator(dir), {}));
+    }
 };
 
 TEST_F(FileStoreTest, ReplacesTheWholeFileAndLeavesNoTemporaryBehind) {

@@ -8,7 +8,8 @@ namespace {
 
 std::vector<std::string> collapse(std::initializer_list<const char*> records) {
     std::vector<std::string> list;
-    for (const char* r : records) qm::addFontRecord(list, r);
+    for (const char* r : records)
+        qm::addFontRecord(list, r);
     return list;
 }
 

@@ -19,7 +19,8 @@ TEST(HandleGrips, CornersWithinThreeUnitsResizeElsewhereMoves) {
                           {150, 100, Grip::TopRight},    {100, 150, Grip::BottomLeft},
                           {152, 153, Grip::BottomRight}, {104, 100, Grip::Move},
                           {125, 125, Grip::Move},        {150, 125, Grip::Move}};
-    for (const auto& c : cases) EXPECT_EQ(qm::gripAt(kHandle, {c.x, c.y}), c.grip) << c.x << "," << c.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::gripAt(kHandle, {c.x, c.y}), c.grip) << c.x << "," << c.y;
 }
 
 TEST(HandleGrips, HitAreaIsTheRectanglePlusItsCornerGrips) {
@@ -35,9 +36,9 @@ TEST(HandleDrag, MoveFollowsThePointerAndStaysInsideTheClientArea) {
         qm::RectF expect;
     };
     const Case cases[] = {
-        {130, 140, {105, 115, 50, 50}},      // plain move
-        {-500, -500, {0, 0, 50, 50}},        // top-left clamps at 0
-        {5000, 5000, {950, 750, 50, 50}},    // far edges stay inside 1000 × 800
+        {130, 140, {105, 115, 50, 50}},   // plain move
+        {-500, -500, {0, 0, 50, 50}},     // top-left clamps at 0
+        {5000, 5000, {950, 750, 50, 50}}, // far edges stay inside 1000 × 800
         {125.5f, 125.25f, {100.5f, 100.25f, 50, 50}},
     };
     for (const auto& c : cases) {
@@ -105,7 +106,8 @@ TEST(BandCover, CoversEveryPointOfTheTurnedBarAndLittleElse) {
                     ASSERT_TRUE(covered(rects, x, y)) << "angle " << a << " at " << u << "," << v;
                 }
             long long area = 0;
-            for (const auto& r : rects) area += 1LL * r.w * r.h;
+            for (const auto& r : rects)
+                area += 1LL * r.w * r.h;
             // Row by row the cover hugs the bar; bands of 16 rows stay within a few times it.
             EXPECT_LT(area, (band == 1 ? 1.2 : 3.0) * w * h) << "angle " << a;
             expectBanded(rects);

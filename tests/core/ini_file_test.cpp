@@ -30,19 +30,39 @@ TEST(IniInteger, ConvertsLikeTheRuntimeLibrary) {
         const char* text;
         std::optional<std::int32_t> value;
     };
-    const Case cases[] = {
-        {"-5374161", -5374161},   {"0xFF0000FF", -16776961}, {"$FF0000FF", -16776961},
-        {"0XFF0000FF", -16776961}, {"xFF", 255},             {"X1f", 31},
-        {"  42", 42},             {"+7", 7},                  {"-0x10", -16},
-        {"-$80000000", INT32_MIN}, {"$7FFFFFFF", INT32_MAX},  {"-$1", -1},
-        {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN}, {"0", 0},
-        {"2147483648", std::nullopt}, {"-2147483649", std::nullopt},
-        {"99999999999999999999", std::nullopt}, {"$123456789", std::nullopt},
-        {"blue", std::nullopt},   {"42 ", std::nullopt},      {"4 2", std::nullopt},
-        {"", std::nullopt},       {" ", std::nullopt},        {"$", std::nullopt},
-        {"0x", std::nullopt},     {"+", std::nullopt},        {"--1", std::nullopt},
-        {"1.5", std::nullopt},    {"$FG", std::nullopt},      {"0x-1", std::nullopt}};
-    for (const auto& c : cases) EXPECT_EQ(qm::parseIniInteger(c.text), c.value) << '"' << c.text << '"';
+    const Case cases[] = {{"-5374161", -5374161},
+                          {"0xFF0000FF", -16776961},
+                          {"$FF0000FF", -16776961},
+                          {"0XFF0000FF", -16776961},
+                          {"xFF", 255},
+                          {"X1f", 31},
+                          {"  42", 42},
+                          {"+7", 7},
+                          {"-0x10", -16},
+                          {"-$80000000", INT32_MIN},
+                          {"$7FFFFFFF", INT32_MAX},
+                          {"-$1", -1},
+                          {"2147483647", INT32_MAX},
+                          {"-2147483648", INT32_MIN},
+                          {"0", 0},
+                          {"2147483648", std::nullopt},
+                          {"-2147483649", std::nullopt},
+                          {"99999999999999999999", std::nullopt},
+                          {"$123456789", std::nullopt},
+                          {"blue", std::nullopt},
+                          {"42 ", std::nullopt},
+                          {"4 2", std::nullopt},
+                          {"", std::nullopt},
+                          {" ", std::nullopt},
+                          {"$", std::nullopt},
+                          {"0x", std::nullopt},
+                          {"+", std::nullopt},
+                          {"--1", std::nullopt},
+                          {"1.5", std::nullopt},
+                          {"$FG", std::nullopt},
+                          {"0x-1", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::parseIniInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(IniStyle, ParsesNamesWithBlanksBracketsAndAnyCase) {
@@ -53,14 +73,19 @@ TEST(IniStyle, ParsesNamesWithBlanksBracketsAndAnyCase) {
     EXPECT_EQ(qm::parseStyle("[fsStrikeOut]]"), qm::fsStrikeOut);
     EXPECT_EQ(qm::parseStyle("fsBold,fsBold"), qm::fsBold);
     EXPECT_EQ(qm::styleText(qm::fsBold | qm::fsItalic), "fsBold,fsItalic");
-    EXPECT_EQ(qm::styleText(qm::fsStrikeOut | qm::fsBold | qm::fsUnderline), "fsBold,fsUnderline,fsStrikeOut");
+    EXPECT_EQ(qm::styleText(qm::fsStrikeOut | qm::fsBold | qm::fsUnderline),
+              "fsBold,fsUnderline,fsStrikeOut");
     EXPECT_EQ(qm::styleText(0), "");
-    for (std::uint8_t s = 0; s < 16; ++s) EXPECT_EQ(qm::parseStyle(qm::styleText(s)), s);
+    for (std::uint8_t s = 0; s < 16; ++s)
+        EXPECT_EQ(qm::parseStyle(qm::styleText(s)), s);
 }
 
 TEST(IniStyle, AnUnknownNameIsAnError) {
-    for (const auto& [text, name] : std::vector<std::pair<std::string, std::string>>{
-             {"fsBold,fsHeavy", "fsHeavy"}, {"bold", "bold"}, {",fsBold", ""}, {"fsBold;fsItalic", "fsBold;fsItalic"}}) {
+    for (const auto& [text, name] :
+         std::vector<std::pair<std::string, std::string>>{{"fsBold,fsHeavy", "fsHeavy"},
+                                                          {"bold", "bold"},
+                                                          {",fsBold", ""},
+                                                          {"fsBold;fsItalic", "fsBold;fsItalic"}}) {
         try {
             qm::parseStyle(text);
             ADD_FAILURE() << text;
@@ -71,7 +96,7 @@ TEST(IniStyle, AnUnknownNameIsAnError) {
 }
 
 class IniFileTest : public ::testing::Test {
-protected:
+  protected:
     MemoryStore store;
     qm::IniFile ini{"/x/Quillmark.ini", store};
     std::string& file() { return store.files["/x/Quillmark.ini"]; }
@@ -92,7 +117,8 @@ TEST_F(IniFileTest, AMissingFileOrKeyGivesTheDefaultAndTheFirstWriteCreatesIt) {
 }
 
 TEST_F(IniFileTest, ReadsLikeTheProfileFunctions) {
-    file() = "; a comment\n[ Sasi ]\r\n  COLOR = 0xFF0000FF \r\ncolor=1\n[moji]\nfontfamily=\"Quoted Name\"\n"
+    file() = "; a comment\n[ Sasi ]\r\n  COLOR = 0xFF0000FF "
+             "\r\ncolor=1\n[moji]\nfontfamily=\"Quoted Name\"\n"
              "size = 12 \nstyle='x\nbroken line without equals\n=novalue\n";
     EXPECT_EQ(ini.ReadInteger("sasi", "color", 0), -16776961); // first duplicate wins
     EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "Quoted Name");
@@ -103,12 +129,14 @@ TEST_F(IniFileTest, ReadsLikeTheProfileFunctions) {
 }
 
 TEST_F(IniFileTest, AnUpdateKeepsEverythingElseInPlace) {
-    file() = "; keep me\r\n[other]\r\nkey=1\r\n\r\n[moji]\r\n# note\r\nColor=5\r\ncolor=6\r\n\r\n[tail]\r\nz=9";
+    file() = "; keep me\r\n[other]\r\nkey=1\r\n\r\n[moji]\r\n# "
+             "note\r\nColor=5\r\ncolor=6\r\n\r\n[tail]\r\nz=9";
     ini.WriteInteger("moji", "color", 7);
     ini.WriteString("moji", "size", "12");
     ini.WriteString("sasi", "color", "3");
-    EXPECT_EQ(file(), "; keep me\r\n[other]\r\nkey=1\r\n\r\n[moji]\r\n# note\r\nColor=7\r\ncolor=6\r\n"
-                      "size=12\r\n\r\n[tail]\r\nz=9\r\n[sasi]\r\ncolor=3\r\n");
+    EXPECT_EQ(file(),
+              "; keep me\r\n[other]\r\nkey=1\r\n\r\n[moji]\r\n# note\r\nColor=7\r\ncolor=6\r\n"
+              "size=12\r\n\r\n[tail]\r\nz=9\r\n[sasi]\r\ncolor=3\r\n");
 }
 
 TEST_F(IniFileTest, AValueWithALineBreakNeverBecomesASecondKey) {
@@ -118,7 +146,8 @@ TEST_F(IniFileTest, AValueWithALineBreakNeverBecomesASecondKey) {
 }
 
 TEST_F(IniFileTest, JapaneseAndUnknownFamiliesRoundTrip) {
-    for (const std::string family : {"游ゴシック", "MS Ｐゴシック", "No Such Family 123", "Ä-Font"}) {
+    for (const std::string family :
+         {"游ゴシック", "MS Ｐゴシック", "No Such Family 123", "Ä-Font"}) {
         ini.WriteString("moji", "fontfamily", family);
         EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), family);
     }
@@ -160,7 +189,8 @@ TEST_F(IniFileTest, LongValuesAreReadAsTheirFirst2047Characters) {
     ini.WriteString("moji", "fontfamily", std::string(5000, 'a'));
     EXPECT_EQ(ini.ReadString("moji", "fontfamily", "").size(), 2047u);
     std::string japanese;
-    for (int i = 0; i < 3000; ++i) japanese += "字";
+    for (int i = 0; i < 3000; ++i)
+        japanese += "字";
     ini.WriteString("moji", "fontfamily", japanese);
     EXPECT_EQ(ini.ReadString("moji", "fontfamily", "").size(), 2047u * 3);
 }
@@ -204,7 +234,8 @@ TEST(SettingsPath, TheExecutablesFolderAndNameWithIni) {
                           {"/opt/quill/Quillmark", false, "/opt/quill/Quillmark.ini"},
                           {"/opt/quill.d/Quillmark", false, "/opt/quill.d/Quillmark.ini"},
                           {"/opt/a:b/Quillmark", false, "/opt/a:b/Quillmark.ini"}};
-    for (const auto& c : cases) EXPECT_EQ(qm::settingsPathFor(c.exe, c.windows), c.ini) << c.exe;
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::settingsPathFor(c.exe, c.windows), c.ini) << c.exe;
     // A path longer than any fixed buffer keeps its whole folder.
     const std::string deep = "/" + std::string(300, 'd') + "/Quillmark";
     EXPECT_EQ(qm::settingsPathFor(deep, false), deep + ".ini");

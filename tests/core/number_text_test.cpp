@@ -13,7 +13,9 @@ struct TextCase {
     const char* text;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class NumberTextTest : public ::testing::TestWithParam<TextCase> {};
 
@@ -31,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{0.0001f, "9.99999974737875E-5"}, TextCase{0.0f, "0"},
                       TextCase{-0.0f, "0"}, TextCase{270.0f, "270"}, TextCase{-400.0f, "-400"},
                       TextCase{1e15f, "999999986991104"}, TextCase{1e16f, "1.00000002725642E16"},
-                      TextCase{0.001f, "0.00100000004749745"},
-                      TextCase{9999999.0f, "9999999"},
+                      TextCase{0.001f, "0.00100000004749745"}, TextCase{9999999.0f, "9999999"},
                       TextCase{std::ldexp(1.0f, -20), "9.5367431640625E-7"},
                       TextCase{std::numeric_limits<float>::infinity(), "INF"},
                       TextCase{-std::numeric_limits<float>::infinity(), "-INF"},

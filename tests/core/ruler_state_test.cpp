@@ -48,7 +48,9 @@ struct DirectionCase {
     const char* length;
 };
 
-void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DirectionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TrackDirection : public ::testing::TestWithParam<DirectionCase> {};
 
@@ -151,10 +153,17 @@ TEST(Opacity, WheelDownStepsToPointThreeAndClamps) {
 
 TEST(Opacity, WheelUpStepsToOneAndClamps) {
     auto s = startState();
-    const char* expected[] = {"0.550000011920929", "0.600000023841858", "0.650000035762787",
-                              "0.700000047683716", "0.750000059604645", "0.800000071525574",
-                              "0.850000083446503", "0.900000095367432", "0.950000107288361",
-                              "1", "1"};
+    const char* expected[] = {"0.550000011920929",
+                              "0.600000023841858",
+                              "0.650000035762787",
+                              "0.700000047683716",
+                              "0.750000059604645",
+                              "0.800000071525574",
+                              "0.850000083446503",
+                              "0.900000095367432",
+                              "0.950000107288361",
+                              "1",
+                              "1"};
     for (const char* e : expected) {
         EXPECT_TRUE(qm::opacityStep(s, 120));
         EXPECT_EQ(qm::numberText(s.toumeido), e);

@@ -55,7 +55,7 @@ TEST(ScaleLayout, StartUpBarGivesTheDocumentedFace) {
         EXPECT_EQ(t.bottom, 26);
         EXPECT_EQ(t.horizontal, qm::TextAlign::Center);
     }
-    EXPECT_EQ(face.texts[6].left, 290); // 300 shows only in its left part
+    EXPECT_EQ(face.texts[6].left, 290);   // 300 shows only in its left part
     EXPECT_EQ(face.texts[7].text, "350"); // drawn outside
 }
 
@@ -66,8 +66,9 @@ TEST(ScaleLayout, TheLastNumberIsTheFirstMultipleOfFiftyBeyondHaba) {
         const char* lastNumber;
         double lastLeft;
     };
-    const Case cases[] = {{345, 350, "350", 340}, {300.5f, 310, "350", 340}, {301.5f, 310, "350", 340},
-                          {300, 310, "350", 340},  {299.4f, 300, "300", 290}, {5, 10, "50", 40},
+    const Case cases[] = {{345, 350, "350", 340},    {300.5f, 310, "350", 340},
+                          {301.5f, 310, "350", 340}, {300, 310, "350", 340},
+                          {299.4f, 300, "300", 290}, {5, 10, "50", 40},
                           {8000, 8010, "8050", 8040}};
     for (const auto& c : cases) {
         std::int32_t haba = 0;

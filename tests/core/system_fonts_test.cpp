@@ -22,14 +22,16 @@ TEST(SystemFonts, FontconfigListsWhatFcListReports) {
     char line[4096];
     while (std::fgets(line, sizeof line, p)) {
         std::string s(line);
-        while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+            s.pop_back();
         const auto comma = s.find(',');
         if (comma != std::string::npos) s.resize(comma);
         if (!s.empty()) reported.insert(s);
     }
     ASSERT_EQ(pclose(p), 0);
     ASSERT_FALSE(reported.empty());
-    for (const auto& f : reported) EXPECT_TRUE(have.count(f)) << f;
+    for (const auto& f : reported)
+        EXPECT_TRUE(have.count(f)) << f;
 }
 #endif
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 class ClickLog : public QWidget {
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* e) override {
         std::printf("press %d %d %d\n", int(e->button()), int(e->position().x()),
                     int(e->position().y()));

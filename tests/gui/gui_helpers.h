@@ -42,7 +42,8 @@ inline void click(QWidget* w, QPointF p, Qt::MouseButton b) {
 }
 inline void drag(QWidget* w, QPointF from, QPointF to, int steps = 4) {
     press(w, from, Qt::LeftButton);
-    for (int i = 1; i <= steps; ++i) moveTo(w, from + (to - from) * i / steps, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i)
+        moveTo(w, from + (to - from) * i / steps, Qt::LeftButton);
     release(w, to, Qt::LeftButton);
 }
 
@@ -73,7 +74,8 @@ inline QString freshSettingsPath() {
 // settings file at `settings` (a fresh, missing one unless told).
 inline std::unique_ptr<qm::Program> startProgram(QPoint pointer = QPoint(500, 500),
                                                  QString settings = QString()) {
-    qm::setSettingsPathOverride((settings.isEmpty() ? freshSettingsPath() : settings).toStdString());
+    qm::setSettingsPathOverride(
+        (settings.isEmpty() ? freshSettingsPath() : settings).toStdString());
     QCursor::setPos(pointer);
     return qm::createWindows();
 }

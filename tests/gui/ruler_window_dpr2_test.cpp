@@ -10,7 +10,7 @@ using namespace qmtest;
 // At a scale factor of 2 every size and position stays in logical units.
 class RulerWindowDpr2Test : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void geometryStaysInLogicalUnits() {
         auto program = startProgram();
         TForm1* f = Form1;
@@ -23,7 +23,7 @@ private slots:
         // The bar's pixels lie at twice its logical coordinates in the grab.
         const QImage img = f->grab(QRect(1900, 1080, 100, 60)).toImage();
         QCOMPARE(img.width(), 200);
-                // 30 units along, the turned top edge lies 2.3 units below the pivot's level.
+        // 30 units along, the turned top edge lies 2.3 units below the pivot's level.
         QCOMPARE(qAlpha(img.pixel((1950 - 1900) * 2, 2)), 0);
         QVERIFY(qAlpha(img.pixel((1950 - 1900) * 2, 6)) > 100);
         // A drag of 100 logical units moves the handle by 100.

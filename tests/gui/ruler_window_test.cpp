@@ -17,7 +17,9 @@
 using namespace qmtest;
 
 namespace {
-QString text(float v) { return QString::fromStdString(qm::numberText(v)); }
+QString text(float v) {
+    return QString::fromStdString(qm::numberText(v));
+}
 
 // A point on the bar, `along` units from the pivot and `down` units below its edge.
 QPointF onBar(const TForm1& f, double along, double down = 25) {
@@ -35,7 +37,7 @@ class RulerWindowTest : public QObject {
     std::unique_ptr<qm::Program> program;
     TForm1* f = nullptr;
 
-private slots:
+  private slots:
     void init() {
         program = startProgram();
         f = Form1;
@@ -147,9 +149,11 @@ private slots:
         QCOMPARE(text(rulerState.toumeido), QStringLiteral("0.449999988079071"));
         QCOMPARE(f->Rectangle1.Opacity, rulerState.toumeido);
         QCOMPARE(f->Selection1.Opacity, rulerState.toumeido);
-        for (int i = 0; i < 5; ++i) wheel(f, p, -120);
+        for (int i = 0; i < 5; ++i)
+            wheel(f, p, -120);
         QCOMPARE(text(rulerState.toumeido), QStringLiteral("0.300000011920929"));
-        for (int i = 0; i < 20; ++i) wheel(f, p, 120);
+        for (int i = 0; i < 20; ++i)
+            wheel(f, p, 120);
         QCOMPARE(rulerState.toumeido, 1.0f);
         // Off the bar the wheel does nothing.
         wheel(f, QPointF(100, 100), -120);
@@ -161,11 +165,13 @@ private slots:
         const QPointF p = onBar(*f, 100);
         click(f, p, Qt::RightButton);
         QTRY_VERIFY(f->PopupMenu1->isVisible());
-        const QPoint expected(qm::roundEven(f->mapToGlobal(p).x()), qm::roundEven(f->mapToGlobal(p).y()));
+        const QPoint expected(qm::roundEven(f->mapToGlobal(p).x()),
+                              qm::roundEven(f->mapToGlobal(p).y()));
         QCOMPARE(f->PopupMenu1->pos(), expected);
         const auto actions = f->PopupMenu1->actions();
         QStringList texts;
-        for (auto* a : actions) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        for (auto* a : actions)
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(texts, (QStringList{QStringLiteral("物差しの諸設定"), QStringLiteral("最小化"),
                                      QStringLiteral("About"), QStringLiteral("-"),
                                      QStringLiteral("終了")}));
@@ -226,7 +232,8 @@ private slots:
         QVERIFY(std::abs(un.red() - 0xAD) <= 3 && std::abs(un.green() - 0xFF) <= 3 &&
                 std::abs(un.blue() - 0x2F) <= 3);
         // Outside, above the pivot: fully transparent.
-        QCOMPARE(qAlpha(img.pixel(QPointF(onBar(*f, 150, -10) - QPointF(1900, 1060)).toPoint())), 0);
+        QCOMPARE(qAlpha(img.pixel(QPointF(onBar(*f, 150, -10) - QPointF(1900, 1060)).toPoint())),
+                 0);
     }
 
     void aHandleOnThePivotLeavesNoBarAndStaysUsable() {
@@ -238,7 +245,8 @@ private slots:
         QVERIFY(!f->barContains(QPointF(1930, 1090)));
         const QImage img = f->grab(QRect(1800, 1000, 60, 60)).toImage(); // where a bar could be
         for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x) QCOMPARE(qAlpha(img.pixel(x, y)), 0);
+            for (int x = 0; x < img.width(); ++x)
+                QCOMPARE(qAlpha(img.pixel(x, y)), 0);
         drag(f, handleCentre(*f), handleCentre(*f) + QPointF(400, 0));
         QVERIFY(f->Rectangle1.Width > 300);
     }
@@ -266,9 +274,9 @@ private slots:
         qm::guarded([] { throw qm::Failure(QStringLiteral("ends with a stop.")); });
         qm::guarded([] { throw std::runtime_error("plain"); });
         qm::swallowed([] { throw std::runtime_error("never shown"); });
-        QCOMPARE(reports.texts, (QStringList{QStringLiteral("書き込めません."),
-                                             QStringLiteral("ends with a stop."),
-                                             QStringLiteral("plain.")}));
+        QCOMPARE(reports.texts,
+                 (QStringList{QStringLiteral("書き込めません."),
+                              QStringLiteral("ends with a stop."), QStringLiteral("plain.")}));
         QCOMPARE(qm::reportText(QStringLiteral("ends with -")), QStringLiteral("ends with -"));
         QCOMPARE(qm::reportText(QString()), QString());
     }

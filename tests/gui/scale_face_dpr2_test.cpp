@@ -9,7 +9,7 @@ using namespace qmtest;
 // At a scale factor of 2 the face is drawn at twice the pixels, its marks crisp.
 class ScaleFaceDpr2Test : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void theFaceIsDrawnAtTheDevicePixelRatio() {
         auto program = startProgram();
         Form1->show();

@@ -11,7 +11,9 @@
 using namespace qmtest;
 
 namespace {
-QRgb opaque(qm::TAlphaColor c) { return QColor::fromRgba(c).rgba(); }
+QRgb opaque(qm::TAlphaColor c) {
+    return QColor::fromRgba(c).rgba();
+}
 // Equal but for the rounding of antialiased text blended over its own colour.
 bool near(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 &&
@@ -30,10 +32,11 @@ class ScaleFaceTest : public QObject {
     TForm1* f = nullptr;
 
     void pick(const QString& name) {
-        Form2->ColorListBox1->setCurrentItem(Form2->ColorListBox1->findItems(name, Qt::MatchExactly).front());
+        Form2->ColorListBox1->setCurrentItem(
+            Form2->ColorListBox1->findItems(name, Qt::MatchExactly).front());
     }
 
-private slots:
+  private slots:
     void init() {
         program = startProgram();
         f = Form1;
@@ -46,9 +49,11 @@ private slots:
         QCOMPARE(img.deviceIndependentSize().toSize(), QSize(301, 50));
         QCOMPARE(rulerState.haba, 301);
         const QRgb ink = opaque(qm::kBlack), bg = opaque(qm::kGreenYellow);
-        for (int y = 0; y < 10; ++y) QCOMPARE(facePixel(img, 50, y), ink); // a long tick
+        for (int y = 0; y < 10; ++y)
+            QCOMPARE(facePixel(img, 50, y), ink); // a long tick
         QCOMPARE(facePixel(img, 50, 10), bg);
-        for (int y = 0; y < 5; ++y) QCOMPARE(facePixel(img, 20, y), ink); // a short tick
+        for (int y = 0; y < 5; ++y)
+            QCOMPARE(facePixel(img, 20, y), ink); // a short tick
         QCOMPARE(facePixel(img, 20, 5), bg);
         QCOMPARE(facePixel(img, 23, 1), ink); // the baseline
         QCOMPARE(facePixel(img, 23, 0), bg);
@@ -58,7 +63,8 @@ private slots:
         // A number's ink lies in its box under its tick: "100" centred on x = 90 + tw/2.
         bool inkNear100 = false;
         for (int x = 90; x < 120 && !inkNear100; ++x)
-            for (int y = 12; y < 30 && !inkNear100; ++y) inkNear100 = qRed(facePixel(img, x, y)) < 100;
+            for (int y = 12; y < 30 && !inkNear100; ++y)
+                inkNear100 = qRed(facePixel(img, x, y)) < 100;
         QVERIFY(inkNear100);
     }
 
@@ -68,7 +74,8 @@ private slots:
         const QImage& img = f->Image1;
         const QRgb bg = opaque(qm::kGreenYellow);
         for (int y = 0; y < 50; ++y)
-            for (int x = 0; x < 301; ++x) QVERIFY(near(facePixel(img, x, y), bg));
+            for (int x = 0; x < 301; ++x)
+                QVERIFY(near(facePixel(img, x, y), bg));
     }
 
     void nullKeepsTheOldFaceUntilTheRoundedWidthChanges() {

@@ -38,7 +38,7 @@ class SettingsFileTest : public QObject {
         return !Form1->isVisible();
     }
 
-private slots:
+  private slots:
     void cleanup() {
         program.reset();
         qm::setQuestionSink(nullptr);
@@ -51,8 +51,9 @@ private slots:
         QCOMPARE(Form2->lblText->font().family(), QStringLiteral("MyricaM M"));
         QCOMPARE(qm::fontSize(Form2->lblText->font()), 15.0f);
         QVERIFY(quit());
-        QCOMPARE(readAll(path), QByteArray("[sasi]\r\ncolor=-5374161\r\n[moji]\r\ncolor=-16777216\r\n"
-                                          "fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n"));
+        QCOMPARE(readAll(path),
+                 QByteArray("[sasi]\r\ncolor=-5374161\r\n[moji]\r\ncolor=-16777216\r\n"
+                            "fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n"));
     }
 
     void storedColoursAndFontAreLoadedAndWrittenBack() {
@@ -67,36 +68,42 @@ private slots:
         QVERIFY(sample.bold() && sample.italic() && !sample.underline());
         QCOMPARE(Form1->lblKakudo.Font.family(), QStringLiteral("游ゴシック体 Bold"));
         QVERIFY(quit());
-        QCOMPARE(QString::fromUtf8(readAll(path)),
-                 QStringLiteral("[sasi]\r\ncolor=-16776961\r\n[moji]\r\ncolor=-65536\r\n"
-                                "fontfamily=游ゴシック体 Bold\r\nsize=18\r\nstyle=fsBold,fsItalic\r\n"));
+        QCOMPARE(
+            QString::fromUtf8(readAll(path)),
+            QStringLiteral("[sasi]\r\ncolor=-16776961\r\n[moji]\r\ncolor=-65536\r\n"
+                           "fontfamily=游ゴシック体 Bold\r\nsize=18\r\nstyle=fsBold,fsItalic\r\n"));
     }
 
     void halfSizesAreWrittenRoundedToEven() {
-        for (const auto& [size, written] : {std::pair{12.5f, "size=12"}, std::pair{13.5f, "size=14"}}) {
+        for (const auto& [size, written] :
+             {std::pair{12.5f, "size=12"}, std::pair{13.5f, "size=14"}}) {
             start();
             QFont f = Form2->lblText->font();
             qm::setFontSize(f, size);
             Form2->lblText->setFont(f);
             QVERIFY(quit());
-            QVERIFY2(readAll(path).contains(QByteArray(written) + "\r\n"), readAll(path).constData());
+            QVERIFY2(readAll(path).contains(QByteArray(written) + "\r\n"),
+                     readAll(path).constData());
             program.reset();
         }
     }
 
     void anUpdateKeepsForeignSectionsAndComments() {
-        start("; written by hand\r\n[other]\r\nkeep=this\r\n[moji]\r\nsize=9\r\n; trailing note\r\n");
+        start(
+            "; written by hand\r\n[other]\r\nkeep=this\r\n[moji]\r\nsize=9\r\n; trailing note\r\n");
         QVERIFY(quit());
-        QCOMPARE(readAll(path), QByteArray("; written by hand\r\n[other]\r\nkeep=this\r\n[moji]\r\nsize=9\r\n"
-                                           "; trailing note\r\ncolor=-16777216\r\nfontfamily=MyricaM M\r\n"
-                                           "style=\r\n[sasi]\r\ncolor=-5374161\r\n"));
+        QCOMPARE(readAll(path),
+                 QByteArray("; written by hand\r\n[other]\r\nkeep=this\r\n[moji]\r\nsize=9\r\n"
+                            "; trailing note\r\ncolor=-16777216\r\nfontfamily=MyricaM M\r\n"
+                            "style=\r\n[sasi]\r\ncolor=-5374161\r\n"));
     }
 
     void anUnknownStyleIsReportedAndTheRulerStartsWithoutStyle() {
         Reports reports;
         start("[moji]\r\nstyle=fsBold,fsShadow\r\n");
         // The platform-style report appends "." to it, as to every message ending above ".".
-        QCOMPARE(reports.texts, QStringList{QStringLiteral("fsShadow はプロパティの要素としては不正です。.")});
+        QCOMPARE(reports.texts,
+                 QStringList{QStringLiteral("fsShadow はプロパティの要素としては不正です。.")});
         QVERIFY(Form1->isVisible());
         QVERIFY(!Form2->lblText->font().bold());
         QVERIFY(quit());
@@ -105,8 +112,10 @@ private slots:
 
     void hostileValuesFallBackSanely() {
         Reports reports;
-        start(QByteArray("[sasi]\r\ncolor=blue\r\n[moji]\r\ncolor=99999999999\r\nsize=2000000000\r\n"
-                         "fontfamily=") + QByteArray(100000, 'x') + "\r\n");
+        start(
+            QByteArray("[sasi]\r\ncolor=blue\r\n[moji]\r\ncolor=99999999999\r\nsize=2000000000\r\n"
+                       "fontfamily=") +
+            QByteArray(100000, 'x') + "\r\n");
         QCOMPARE(rulerState.sasiIro, qm::kGreenYellow);
         QCOMPARE(rulerState.mojIro, qm::kBlack);
         QCOMPARE(qm::fontSize(Form2->lblText->font()), 200.0f);
@@ -129,7 +138,8 @@ private slots:
             return answer;
         });
         QVERIFY(!quit()); // No: the ruler stays
-        QCOMPARE(reports.texts, QStringList{QDir::toNativeSeparators(unwritable) + QStringLiteral(" に書き込めません.")});
+        QCOMPARE(reports.texts, QStringList{QDir::toNativeSeparators(unwritable) +
+                                            QStringLiteral(" に書き込めません.")});
         QCOMPARE(questions.size(), 1);
         answer = true;
         QVERIFY(quit()); // Yes: it closes without saving

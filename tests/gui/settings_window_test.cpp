@@ -36,7 +36,7 @@ class SettingsWindowTest : public QObject {
         return found.isEmpty() ? nullptr : found.front();
     }
 
-private slots:
+  private slots:
     void init() {
         program = startProgram();
         f1 = Form1;
@@ -56,8 +56,10 @@ private slots:
             const char* name;
             QRect geometry;
             const char* text;
-        } controls[] = {{"btnM90do", {83, 28, 30, 22}, "-90°"},   {"btn225", {32, 63, 30, 22}, "225°"},
-                        {"btn0do", {159, 111, 30, 22}, "0°"},     {"btn90do", {83, 193, 30, 22}, "90°"},
+        } controls[] = {{"btnM90do", {83, 28, 30, 22}, "-90°"},
+                        {"btn225", {32, 63, 30, 22}, "225°"},
+                        {"btn0do", {159, 111, 30, 22}, "0°"},
+                        {"btn90do", {83, 193, 30, 22}, "90°"},
                         {"btn180do", {7, 111, 30, 22}, "180°"}};
         for (const auto& c : controls) {
             auto* b = f2->angleButton(c.name);
@@ -104,9 +106,8 @@ private slots:
         p->form2 = std::make_unique<TForm2>();
         Form2 = p->form2.get();
         QList<float> sizes;
-        QObject::connect(Form2->SpinBox1, &QSpinBox::valueChanged, Form2, [&] {
-            sizes << qm::fontSize(Form1->lblKakudo.Font);
-        });
+        QObject::connect(Form2->SpinBox1, &QSpinBox::valueChanged, Form2,
+                         [&] { sizes << qm::fontSize(Form1->lblKakudo.Font); });
         Form2->FormCreate();
         // This slot runs just before each run the spin box raises, so it sees what the
         // run before drew: nothing yet (the label's own 15), then size 7.
@@ -129,8 +130,12 @@ private slots:
         QCOMPARE(f1->Rectangle1.Width, width);
         QCOMPARE(f1->memoriRuns, runs);
         const float r = static_cast<float>(45.0 * 0.017453292519943295769);
-        QCOMPARE(f1->Selection1.X, static_cast<float>(f1->Rectangle1.X + static_cast<float>(std::cos(double(r)) * width)));
-        QCOMPARE(f1->Selection1.Y, static_cast<float>(f1->Rectangle1.Y + static_cast<float>(std::sin(double(r)) * width)));
+        QCOMPARE(
+            f1->Selection1.X,
+            static_cast<float>(f1->Rectangle1.X + static_cast<float>(std::cos(double(r)) * width)));
+        QCOMPARE(
+            f1->Selection1.Y,
+            static_cast<float>(f1->Rectangle1.Y + static_cast<float>(std::sin(double(r)) * width)));
         QCOMPARE(f1->lblKakudo.Text, QStringLiteral("45"));
         QCOMPARE(f2->lblGenzai->text(), QStringLiteral("45"));
         QTest::mouseClick(f2->angleButton("btnM90do"), Qt::LeftButton);
@@ -154,8 +159,8 @@ private slots:
         typeAngle(QStringLiteral("30"));
         Reports reports;
         const QPointF handle(f1->Selection1.X, f1->Selection1.Y);
-        for (const QString& bad : {QStringLiteral("abc"), QStringLiteral("1e39"), QStringLiteral(""),
-                                   QStringLiteral("inf")})
+        for (const QString& bad : {QStringLiteral("abc"), QStringLiteral("1e39"),
+                                   QStringLiteral(""), QStringLiteral("inf")})
             typeAngle(bad);
         QCOMPARE(reports.texts,
                  (QStringList{QStringLiteral("'abc' は浮動小数点数ではありません."),
@@ -216,7 +221,8 @@ private slots:
         QTest::mouseClick(f2->spBold, Qt::LeftButton);
         QCOMPARE(f2->lblText->font().bold(), before.bold());
         QCOMPARE(f1->memoriRuns, runs + 2);
-        for (auto* b : {f2->spItalic, f2->spUnder, f2->spStrike}) QTest::mouseClick(b, Qt::LeftButton);
+        for (auto* b : {f2->spItalic, f2->spUnder, f2->spStrike})
+            QTest::mouseClick(b, Qt::LeftButton);
         const QFont now = f2->lblText->font();
         QVERIFY(now.italic() && now.underline() && now.strikeOut());
         QCOMPARE(qm::fromQFont(f1->lblKakudo.Font).style, qm::fromQFont(now).style);

@@ -18,7 +18,8 @@
 namespace {
 
 std::string utf8(const std::wstring& w) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
     std::string s(std::size_t(n), '\0');
     WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
     return s;
@@ -64,7 +65,8 @@ TEST(GdiFonts, ListsEveryFamilyWithConsecutiveRecordsCollapsed) {
 
     // Every family the system enumerates is listed.
     const std::set<std::string> listed(ours.begin(), ours.end());
-    for (const auto& r : records) EXPECT_TRUE(listed.count(r)) << r;
+    for (const auto& r : records)
+        EXPECT_TRUE(listed.count(r)) << r;
     // Runs of records for one family (one per character set) gave one entry each.
     std::size_t runs = 0;
     for (std::size_t i = 0; i < records.size(); ++i)
@@ -72,14 +74,15 @@ TEST(GdiFonts, ListsEveryFamilyWithConsecutiveRecordsCollapsed) {
     EXPECT_LT(runs, records.size()) << "the system gave no repeated records to fold";
     EXPECT_LE(ours.size(), runs);
     for (std::size_t i = 1; i < ours.size(); ++i)
-        EXPECT_FALSE(ours[i] == ours[i - 1] &&
-                     std::find(ours.begin(), ours.end(), ours[i]) == ours.begin() + std::ptrdiff_t(i - 1))
+        EXPECT_FALSE(ours[i] == ours[i - 1] && std::find(ours.begin(), ours.end(), ours[i]) ==
+                                                   ours.begin() + std::ptrdiff_t(i - 1))
             << ours[i];
     // Vertical-writing families come like any other.
-    const bool rawVertical = std::any_of(records.begin(), records.end(),
-                                         [](const std::string& r) { return !r.empty() && r[0] == '@'; });
-    const bool oursVertical = std::any_of(ours.begin(), ours.end(),
-                                          [](const std::string& r) { return !r.empty() && r[0] == '@'; });
+    const bool rawVertical = std::any_of(records.begin(), records.end(), [](const std::string& r) {
+        return !r.empty() && r[0] == '@';
+    });
+    const bool oursVertical = std::any_of(
+        ours.begin(), ours.end(), [](const std::string& r) { return !r.empty() && r[0] == '@'; });
     EXPECT_EQ(oursVertical, rawVertical);
 }
 
@@ -144,7 +147,8 @@ TEST(ProfileInterop, WeReadWhatTheProfileFunctionsWrite) {
     ASSERT_TRUE(WritePrivateProfileStringW(L"moji", L"size", L"18", file.c_str()));
     ASSERT_TRUE(WritePrivateProfileStringW(L"moji", L"style", L"fsUnderline", file.c_str()));
     // A family in the ANSI code page: Japanese when the code page is Japanese.
-    const std::wstring family = GetACP() == 932 ? L"\u6E38\u30B4\u30B7\u30C3\u30AF" : L"Caf\u00E9 Sans";
+    const std::wstring family =
+        GetACP() == 932 ? L"\u6E38\u30B4\u30B7\u30C3\u30AF" : L"Caf\u00E9 Sans";
     ASSERT_TRUE(WritePrivateProfileStringW(L"moji", L"fontfamily", family.c_str(), file.c_str()));
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str()); // flush the cache
 
