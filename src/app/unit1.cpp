@@ -184,11 +184,11 @@ void TForm1::Selection1MouseDown(Qt::MouseButtons shift) {
     if (!(shift & (Qt::LeftButton | Qt::RightButton)) && (shift & Qt::MiddleButton)) kakudoSet(0);
 }
 
-void TForm1::Selection1Track() {
-    Selection1Track(QCursor::pos());
+bool TForm1::Selection1Track() {
+    return Selection1Track(QCursor::pos());
 }
 
-void TForm1::Selection1Track(QPointF pointer) {
+bool TForm1::Selection1Track(QPointF pointer) {
     auto& s = rulerState;
     const qm::TrackInput in{static_cast<float>(pointer.x()),
                             static_cast<float>(pointer.y()),
@@ -197,14 +197,15 @@ void TForm1::Selection1Track(QPointF pointer) {
                             ClientWidth(),
                             ClientHeight()};
     float barWidth = 0;
-    if (!qm::trackCompute(s, in, barWidth)) return;
+    if (!qm::trackCompute(s, in, barWidth)) return false;
     Rectangle1.Width = barWidth;
     Rectangle1.RotationAngle = s.kakudo;
     geometryChanged();
-    if (!Form2) return; // during the ruler's own creation
+    if (!Form2) return true; // during the ruler's own creation
     Form2->lblGenzai->setText(qm::ui::longAngle(s.kakudo));
     lblkakudoKak(s.kakudo, Form2->lblText->font(), s.mojIro);
     memoriKak(s.mojIro);
+    return true;
 }
 
 void TForm1::kakudoSet(float kak) {
@@ -496,19 +497,31 @@ const QImage& TForm1::barLayer() const {
     // the composite over the desktop equals drawing the two in turn.
     const int w = int(std::ceil(Rectangle1.Width * dpr)) + 2 * kLayerBorder;
     const int h = int(std::ceil(Rectangle1.Height * dpr)) + 2 * kLayerBorder;
-    barLayer_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    if (barLayer_.width() != w || barLayer_.height() != h) // kept while the size stays
+        barLayer_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+    barLayer_.setDevicePixelRatio(1);
     barLayer_.fill(Qt::transparent);
     {
         QPainter q(&barLayer_);
         q.setRenderHint(QPainter::Antialiasing);
-        q.setRenderHint(QPainter::SmoothPixmapTransform);
         q.translate(kLayerBorder, kLayerBorder);
         q.scale(dpr, dpr);
         q.setOpacity(Rectangle1.Opacity);
-        q.fillRect(QRectF(0, 0, Rectangle1.Width, Rectangle1.Height), toQColor(Rectangle1.Fill));
-        // The face is Round(width) wide: fitted to the bar it is within a fraction of a
-        // unit of 1:1, so it is drawn 1:1 (a plain blit, no resampling).
-        if (!Image1.isNull()) q.drawImage(QPointF(0, 0), Image1);
+        const QColor fill = toQColor(Rectangle1.Fill);
+        // In strips of a few thousand pixels: larger fills are handed to worker
+        // threads, whose wake-up costs more than such a fill on a drag.
+        const double rows = std::max(1.0, kStripPixels / std::max(1.0, w * 1.0)) / dpr;
+        for (double y = 0; y < Rectangle1.Height; y += rows) {
+            const double hh = std::min(rows, Rectangle1.Height - y);
+            q.fillRect(QRectF(0, y, Rectangle1.Width, hh), fill);
+            // The face is Round(width) wide: fitted to the bar it is within a fraction
+            // of a unit of 1:1, so it is drawn 1:1 (a plain blit, no resampling).
+            if (!Image1.isNull()) {
+                const qreal fdpr = Image1.devicePixelRatio();
+                q.drawImage(QRectF(0, y, Image1.width() / fdpr, hh), Image1,
+                            QRectF(0, y * fdpr, Image1.width(), hh * fdpr));
+            }
+        }
     }
     barLayer_.setDevicePixelRatio(dpr);
     barLayerKey_ = key;
@@ -543,8 +556,9 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
             Selection1.Y = r.y;
             Selection1.Width = r.w;
             Selection1.Height = r.h;
-            geometryChanged();
-            Selection1Track(e->globalPosition());
+            // The track computation repaints what moved; when it stops at once, the
+            // handle's move alone still needs it.
+            if (!Selection1Track(e->globalPosition())) geometryChanged();
         } else if (windowDrag_ && (e->buttons() & Qt::LeftButton)) {
             if (!windowDrag_->following) {
                 // The window system's own move where it has one; otherwise follow

@@ -79,9 +79,10 @@ class TForm1 : public QWidget {
     void Rectangle1MouseDown(Qt::MouseButtons shift, QPointF screenPos);
     void Rectangle1MouseWheel(int wheelDelta);
     void Selection1MouseDown(Qt::MouseButtons shift);
-    // The track computation, with the pointer's screen position.
-    void Selection1Track(QPointF pointer);
-    void Selection1Track();
+    // The track computation, with the pointer's screen position. False when it
+    // stopped at its first step and changed nothing.
+    bool Selection1Track(QPointF pointer);
+    bool Selection1Track();
 
     void pmColorClick();
     void pmsaisyouClick();
@@ -139,6 +140,7 @@ class TForm1 : public QWidget {
     // The bar as one premultiplied image: fill and face at the bar's opacity, with a
     // transparent border. Rebuilt only when what it shows changes.
     static constexpr int kLayerBorder = 1;
+    static constexpr double kStripPixels = 16384;
     struct LayerKey {
         float width, height;
         qm::TAlphaColor fill;
