@@ -20,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from e2e_lib import SCREEN_H, SCREEN_W, XSession  # noqa: E402
+from e2e_lib import SCREEN_H, SCREEN_W, XSession, stop  # noqa: E402
 
 
 class RootReader:
@@ -88,12 +88,7 @@ def measure(session, argv, cwd):
         time.sleep(1.0)  # let it settle: what it holds once on screen
         return painted, peak_rss_kib(proc.pid)
     finally:
-        proc.terminate()
-        try:
-            proc.wait(5)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
+        stop(proc)
         time.sleep(0.3)
 
 

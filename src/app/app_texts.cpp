@@ -10,10 +10,6 @@ QString decimalSeparator() {
     return QLocale().decimalPoint();
 }
 
-QString numberText(float v) {
-    return QString::fromStdString(qm::numberText(v, decimalSeparator().toStdString()));
-}
-
 QString shortAngle(float kakudo) {
     return QString::fromStdString(qm::shortAngleText(kakudo, decimalSeparator().toStdString()));
 }

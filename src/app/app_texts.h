@@ -6,7 +6,6 @@
 namespace qm::ui {
 
 QString decimalSeparator();
-QString numberText(float v);
 QString shortAngle(float kakudo); // what the handle shows
 QString longAngle(float kakudo);  // what the settings window shows
 

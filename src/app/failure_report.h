@@ -2,6 +2,7 @@
 // message. No exception ever passes through Qt's event loop.
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <exception>
@@ -46,6 +47,12 @@ template <class F> void guarded(F&& body) noexcept {
     } catch (...) {
         reportFailure(QStringLiteral("Unknown error"));
     }
+}
+
+// Connects a signal to a handler body whose failures are reported.
+template <class Sender, class Signal, class Body>
+void connectGuarded(Sender* sender, Signal signal, QObject* context, Body body) {
+    QObject::connect(sender, signal, context, [body] { guarded(body); });
 }
 
 // Runs a body whose failures are discarded on purpose (the colour hooks and the

@@ -15,17 +15,6 @@ void setFontSize(QFont& f, float size) {
     f.setPointSizeF(size > 0 && size < 1e6f ? double(size) * kPointsPerUnit : 1.0);
 }
 
-QFont toQFont(const FontDesc& d) {
-    QFont f;
-    f.setFamily(QString::fromStdString(d.family));
-    setFontSize(f, d.size);
-    f.setBold(d.style & fsBold);
-    f.setItalic(d.style & fsItalic);
-    f.setUnderline(d.style & fsUnderline);
-    f.setStrikeOut(d.style & fsStrikeOut);
-    return f;
-}
-
 FontDesc fromQFont(const QFont& f) {
     FontDesc d;
     d.family = f.family().toStdString();

@@ -8,7 +8,6 @@
 
 namespace qm {
 
-QFont toQFont(const FontDesc& d);
 FontDesc fromQFont(const QFont& f);
 float fontSize(const QFont& f);
 void setFontSize(QFont& f, float size);

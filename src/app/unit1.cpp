@@ -90,14 +90,10 @@ TForm1::TForm1() {
     pmAbout->setObjectName(QStringLiteral("pmAbout"));
     MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
     pmSyuryo->setObjectName(QStringLiteral("pmSyuryo"));
-    QObject::connect(pmColor, &QAction::triggered, this,
-                     [this] { qm::guarded([&] { pmColorClick(); }); });
-    QObject::connect(pmsaisyou, &QAction::triggered, this,
-                     [this] { qm::guarded([&] { pmsaisyouClick(); }); });
-    QObject::connect(pmAbout, &QAction::triggered, this,
-                     [this] { qm::guarded([&] { pmAboutClick(); }); });
-    QObject::connect(pmSyuryo, &QAction::triggered, this,
-                     [this] { qm::guarded([&] { pmSyuryoClick(); }); });
+    qm::connectGuarded(pmColor, &QAction::triggered, this, [this] { pmColorClick(); });
+    qm::connectGuarded(pmsaisyou, &QAction::triggered, this, [this] { pmsaisyouClick(); });
+    qm::connectGuarded(pmAbout, &QAction::triggered, this, [this] { pmAboutClick(); });
+    qm::connectGuarded(pmSyuryo, &QAction::triggered, this, [this] { pmSyuryoClick(); });
 }
 
 TForm1::~TForm1() {

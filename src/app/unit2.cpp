@@ -11,14 +11,12 @@
 #include "widgets.h"
 
 #include <QCollator>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -104,8 +102,8 @@ TForm2::TForm2() {
     for (const auto& a : kAngleButtons) {
         auto* b = place(new QPushButton(QString::fromUtf8(a.text), this), a.name, a.x, a.y, 30, 22);
         const float angle = a.angle;
-        QObject::connect(b, &QPushButton::clicked, this,
-                         [this, angle] { qm::guarded([&] { angleButtonClick(angle); }); });
+        qm::connectGuarded(b, &QPushButton::clicked, this,
+                           [this, angle] { angleButtonClick(angle); });
     }
     lblgenzaiMidasi = label(this, "lblgenzaiMidasi", QStringLiteral("現在角度"), 45, 116, 49, 17);
     lblGenzai = label(this, "lblGenzai", QStringLiteral("0°"), 102, 116, 49, 17);
@@ -120,18 +118,17 @@ TForm2::TForm2() {
             new QListWidgetItem(swatch(c.value), QString::fromLatin1(c.name), ColorListBox1);
         item->setData(Qt::UserRole, QVariant::fromValue<uint>(c.value));
     }
-    QObject::connect(ColorListBox1, &QListWidget::itemSelectionChanged, this,
-                     [this] { qm::guarded([&] { ColorListBox1Change(); }); });
+    qm::connectGuarded(ColorListBox1, &QListWidget::itemSelectionChanged, this,
+                       [this] { ColorListBox1Change(); });
     ColorBox1 = place(new qm::ColorBox(this), "ColorBox1", 366, 8, 44, 50);
 
     btnIroKetei =
         place(new QPushButton(QStringLiteral("物差し色決定"), this), "btnIroKetei", 418, 8, 50, 35);
     btnMojIroKetei = place(new QPushButton(QStringLiteral("文字色決定"), this), "btnMojIroKetei",
                            418, 51, 50, 35);
-    QObject::connect(btnIroKetei, &QPushButton::clicked, this,
-                     [this] { qm::guarded([&] { btnIroKeteiClick(); }); });
-    QObject::connect(btnMojIroKetei, &QPushButton::clicked, this,
-                     [this] { qm::guarded([&] { btnMojIroKeteiClick(); }); });
+    qm::connectGuarded(btnIroKetei, &QPushButton::clicked, this, [this] { btnIroKeteiClick(); });
+    qm::connectGuarded(btnMojIroKetei, &QPushButton::clicked, this,
+                       [this] { btnMojIroKeteiClick(); });
 
     lblText = label(this, "lblText", QStringLiteral("Font"), 368, 94, 100, 33);
     spBold = styleButton(this, "spBold", "B", QStringLiteral("Bold"), 368, 134,
@@ -142,14 +139,10 @@ TForm2::TForm2() {
                           [](QFont& f) { f.setUnderline(true); });
     spStrike = styleButton(this, "spStrike", "S", QStringLiteral(" Strikeout,"), 445, 134,
                            [](QFont& f) { f.setStrikeOut(true); });
-    QObject::connect(spBold, &QToolButton::clicked, this,
-                     [this] { qm::guarded([&] { spBoldClick(); }); });
-    QObject::connect(spItalic, &QToolButton::clicked, this,
-                     [this] { qm::guarded([&] { spItalicClick(); }); });
-    QObject::connect(spUnder, &QToolButton::clicked, this,
-                     [this] { qm::guarded([&] { spUnderClick(); }); });
-    QObject::connect(spStrike, &QToolButton::clicked, this,
-                     [this] { qm::guarded([&] { spStrikeClick(); }); });
+    qm::connectGuarded(spBold, &QToolButton::clicked, this, [this] { spBoldClick(); });
+    qm::connectGuarded(spItalic, &QToolButton::clicked, this, [this] { spItalicClick(); });
+    qm::connectGuarded(spUnder, &QToolButton::clicked, this, [this] { spUnderClick(); });
+    qm::connectGuarded(spStrike, &QToolButton::clicked, this, [this] { spStrikeClick(); });
 
     SpinBox1 = new QSpinBox(this);
     SpinBox1->setObjectName(QStringLiteral("SpinBox1"));
@@ -172,14 +165,10 @@ TForm2::TForm2() {
     ImageControl1->onClick = [this] { qm::guarded([&] { ImageControl1Click(); }); };
 
     ListBox1 = place(new QListWidget(this), "ListBox1", 476, 8, 180, 240);
-    QObject::connect(ListBox1, &QListWidget::itemClicked, this,
-                     [this] { qm::guarded([&] { ListBox1Click(); }); });
-    QObject::connect(ListBox1, &QListWidget::itemActivated, this,
-                     [this] { qm::guarded([&] { ListBox1Click(); }); });
+    qm::connectGuarded(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    qm::connectGuarded(ListBox1, &QListWidget::itemActivated, this, [this] { ListBox1Click(); });
 
-    // Centred on the screen.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.center() - QPoint(kClientW / 2, kClientH / 2));
+    qm::centreOnScreen(this, QSize(kClientW, kClientH));
 }
 
 TForm2::~TForm2() {
@@ -210,8 +199,7 @@ void TForm2::FormCreate() {
     lblText->setFont(f);
     // The spin box announces every move of its value; its set-up below therefore
     // redraws the ruler at size 7, then 12.
-    QObject::connect(SpinBox1, &QSpinBox::valueChanged, this,
-                     [this] { qm::guarded([&] { SpinBox1Change(); }); });
+    qm::connectGuarded(SpinBox1, &QSpinBox::valueChanged, this, [this] { SpinBox1Change(); });
     SpinBox1->setMinimum(kSizeMin);
     SpinBox1->setMaximum(kSizeMax);
     SpinBox1->setValue(kSizeStart);

@@ -1,10 +1,9 @@
 #include "unit5.h"
 
 #include "sample_font.h"
+#include "widgets.h"
 
-#include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TForm5* Form5 = nullptr;
@@ -83,8 +82,7 @@ TForm5::TForm5() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(screen.center() - QPoint(kClientW / 2, kClientH / 2));
+    qm::centreOnScreen(this, QSize(kClientW, kClientH));
 }
 
 TForm5::~TForm5() {

@@ -1,10 +1,17 @@
 #include "widgets.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSvgRenderer>
 
 namespace qm {
+
+void centreOnScreen(QWidget* window, QSize client) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    window->move(screen.center() - QPoint(client.width() / 2, client.height() / 2));
+}
 
 ImageControl::ImageControl(const QString& svgResource, QWidget* parent)
     : QWidget(parent), svg_(new QSvgRenderer(svgResource, this)) {

@@ -3,6 +3,7 @@
 
 #include "ruler_state.h"
 
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -11,6 +12,9 @@
 class QSvgRenderer;
 
 namespace qm {
+
+// Places a top-level window of the given client size at the screen's centre.
+void centreOnScreen(QWidget* window, QSize client);
 
 // A picture that acts on a click, like a button without a frame.
 class ImageControl : public QWidget {

@@ -86,17 +86,22 @@ class XSession:
 
     def close(self):
         for p in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
+            stop(p)
             for stream in (p.stdout, p.stderr):
                 if stream:
                     stream.close()
         self.procs.clear()
+
+
+def stop(proc, grace=5):
+    """Ends a child: politely, then for good."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(grace)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
 
 
 def read_line(proc, timeout=5.0):
