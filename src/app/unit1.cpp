@@ -70,7 +70,7 @@ TForm1::TForm1() {
                    Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(false);
-    resize(600, 600);
+    resize(clientWidth_, clientHeight_);
 
     lblKakudo.Font.setFamily(QString::fromUtf8(qm::kDefaultFamily));
     qm::setFontSize(lblKakudo.Font, qm::kDefaultFontSize);
@@ -116,12 +116,15 @@ void TForm1::FormCreate() {
     Rectangle1.Opacity = qm::kStartOpacity;
     Selection1.Opacity = qm::kStartOpacity;
 
-    // Twice the screen, centred on it: half a screen beyond every edge.
+    // The form is twice the screen, centred on it: half a screen beyond every edge.
+    // The real window is placed once the bar and the handle are.
     const QRectF screen = QGuiApplication::primaryScreen()->geometry();
     const double W = screen.width(), H = screen.height();
     const int cw = 2 * qm::roundEven(W), ch = 2 * qm::roundEven(H);
-    setGeometry(int(screen.x()) - qm::roundEven(W / 2), int(screen.y()) - qm::roundEven(H / 2), cw,
-                ch);
+    clientWidth_ = cw;
+    clientHeight_ = ch;
+    formOrigin_ =
+        QPoint(int(screen.x()) - qm::roundEven(W / 2), int(screen.y()) - qm::roundEven(H / 2));
 
     Rectangle1.X = static_cast<float>(cw / 2.0);
     Rectangle1.Y = static_cast<float>(ch / 2.0);
@@ -130,6 +133,7 @@ void TForm1::FormCreate() {
     Selection1.Height = Rectangle1.Height;
     Selection1.Width = Rectangle1.Height;
     sasiIroChange(s.sasiIro);
+    geometryChanged(true);
 }
 
 void TForm1::FormShow() {
@@ -141,7 +145,7 @@ void TForm1::FormShow() {
         memoriKak(rulerState.mojIro);
         lblkakudoKak(rulerState.kakudo, Form2->lblText->font(), rulerState.mojIro);
     });
-    geometryChanged();
+    geometryChanged(true);
 }
 
 bool TForm1::FormCloseQuery() {
@@ -161,7 +165,7 @@ void TForm1::Rectangle1MouseDown(Qt::MouseButtons shift, QPointF p) {
         // The move starts with the pointer's first motion (see mouseMoveEvent): a
         // window manager asked to move on a mere click would hold the pointer until
         // the next one.
-        windowDrag_ = WindowDrag{p, pos(), false};
+        windowDrag_ = WindowDrag{p, formOrigin_, false};
     } else if (shift & Qt::RightButton) {
         PopupMenu1->popup(QPoint(qm::roundEven(p.x()), qm::roundEven(p.y())));
     } else if (shift & Qt::MiddleButton) {
@@ -173,7 +177,7 @@ void TForm1::Rectangle1MouseWheel(int wheelDelta) {
     if (!qm::opacityStep(rulerState, wheelDelta)) return;
     Rectangle1.Opacity = rulerState.toumeido;
     Selection1.Opacity = rulerState.toumeido;
-    update(lastPainted_);
+    updateForm(lastPainted_);
 }
 
 void TForm1::Selection1MouseDown(Qt::MouseButtons shift) {
@@ -224,7 +228,7 @@ void TForm1::lblkakudoKak(float kak, const QFont& fon, qm::TAlphaColor iro) {
     lblKakudo.Color = iro;
     lblKakudo.Text = qm::ui::shortAngle(kak);
     const auto h = handleRect();
-    update(QRectF(h.x, h.y, h.w, h.h).toAlignedRect().adjusted(-1, -1, 1, 1));
+    updateForm(QRectF(h.x, h.y, h.w, h.h).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void TForm1::memoriKak(qm::TAlphaColor iro) {
@@ -250,7 +254,7 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
     const qm::ScaleFace face =
         qm::layoutScale(Rectangle1.Width, Rectangle1.Height, s.sasiIro, iro, faceHundred_, s.haba);
     Circle1Fill = s.sasiIro;
-    update(lastPainted_);
+    updateForm(lastPainted_);
     if (face.bitmapWidth <= 0 || face.bitmapHeight <= 0) return;
 
     // The bitmap is never cleared: a new size gives a new, transparent one, while the
@@ -303,7 +307,7 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
 
 void TForm1::sasiIroChange(qm::TAlphaColor iro) {
     Rectangle1.Fill = iro;
-    update(lastPainted_);
+    updateForm(lastPainted_);
     qm::swallowed([&] { Selection1Track(); });
 }
 
@@ -435,7 +439,10 @@ std::vector<qm::Convex> TForm1::shapes(bool forPainting) const {
 }
 
 QRegion TForm1::inputRegion() const {
-    return toRegion(qm::bandCover(shapes(false), 1, 0, ClientWidth(), ClientHeight()));
+    // Cut to the form, then to the window.
+    return toRegion(qm::bandCover(shapes(false), 1, 0, ClientWidth(), ClientHeight()))
+               .translated(-viewportOffset()) &
+           QRect(0, 0, viewport_.rect.w, viewport_.rect.h);
 }
 
 QRegion TForm1::paintedRegion() const {
@@ -444,15 +451,56 @@ QRegion TForm1::paintedRegion() const {
     return toRegion(qm::bandCover(shapes(true), kPaintBand, 2, ClientWidth(), ClientHeight()));
 }
 
-void TForm1::geometryChanged() {
+qm::RulerGeometry TForm1::rulerGeometry() const {
+    return {{Rectangle1.X, Rectangle1.Y},
+            Rectangle1.Width,
+            Rectangle1.Height,
+            handleRect(),
+            ClientWidth(),
+            ClientHeight()};
+}
+
+void TForm1::geometryChanged(bool fit) {
     const QRegion now = paintedRegion();
-    update(lastPainted_ | now);
+    const qm::Viewport v =
+        fit ? qm::fitViewport(rulerGeometry()) : qm::followViewport(rulerGeometry(), viewport_);
+    if (v.rect != viewport_.rect) {
+        placeWindow(v); // repaints the whole window
+    } else {
+        viewport_ = v;
+        updateForm(lastPainted_ | now);
+    }
     lastPainted_ = now;
     if (isVisible() && qm::clickThroughActive()) qm::applyClickThrough(this, inputRegion());
 }
 
+void TForm1::placeWindow(const qm::Viewport& v) {
+    viewport_ = v;
+    setGeometry(QRect(formOrigin_ + viewportOffset(), QSize(v.rect.w, v.rect.h)));
+    update();
+}
+
+void TForm1::updateForm(const QRegion& formRegion) {
+    update(formRegion.translated(-viewportOffset()));
+}
+
+QPointF TForm1::windowPoint(QPointF formPoint) const {
+    return formPoint - QPointF(viewportOffset());
+}
+
+QRect TForm1::windowRect(const QRect& formRect) const {
+    return formRect.translated(-viewportOffset());
+}
+
+QPointF TForm1::formPointAt(QPointF globalPoint) const {
+    // From the screen, not the window: a window just moved or resized by a growing
+    // viewport may still see events placed in its old geometry.
+    return globalPoint - QPointF(formOrigin_);
+}
+
 void TForm1::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.translate(-QPointF(viewportOffset())); // paint in form coordinates
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -462,7 +510,7 @@ void TForm1::paintEvent(QPaintEvent*) {
         const QImage& layer = barLayer();
         const qreal dpr = layer.devicePixelRatio();
         p.save();
-        p.setTransform(barTransform(Rectangle1));
+        p.setTransform(barTransform(Rectangle1), true);
         // The layer's transparent border gives the turned edges their antialiasing
         // through the smooth transform, far cheaper than antialiased filling.
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -528,7 +576,11 @@ const QImage& TForm1::barLayer() const {
 
 void TForm1::mousePressEvent(QMouseEvent* e) {
     qm::guarded([&] {
-        const QPointF p = e->position();
+        if (systemMoved_) { // the window system's move has ended by now
+            formOrigin_ = pos() - viewportOffset();
+            systemMoved_ = false;
+        }
+        const QPointF p = formPointAt(e->globalPosition());
         if (handleContains(p)) {
             Selection1MouseDown(e->buttons());
             if (e->button() == Qt::LeftButton)
@@ -544,7 +596,7 @@ void TForm1::mousePressEvent(QMouseEvent* e) {
 void TForm1::mouseMoveEvent(QMouseEvent* e) {
     qm::guarded([&] {
         if (handleDrag_ && (e->buttons() & Qt::LeftButton)) {
-            const QPointF p = e->position();
+            const QPointF p = formPointAt(e->globalPosition());
             const auto r = qm::dragHandle(handleDrag_->grip, handleDrag_->atPress,
                                           handleDrag_->press, {float(p.x()), float(p.y())},
                                           float(ClientWidth()), float(ClientHeight()));
@@ -562,26 +614,33 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
                 QWindow* w = windowHandle();
                 if (w && w->startSystemMove()) {
                     windowDrag_.reset();
+                    systemMoved_ = true;
                     return;
                 }
                 windowDrag_->following = true;
             }
+            // The whole form moves with the pointer; the real window with it.
             const QPointF d = e->globalPosition() - windowDrag_->pressGlobal;
-            move(windowDrag_->windowAtPress + d.toPoint());
+            formOrigin_ = windowDrag_->formAtPress + d.toPoint();
+            move(formOrigin_ + viewportOffset());
         }
     });
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
+        const bool wasHandleDrag = handleDrag_.has_value();
         handleDrag_.reset();
         windowDrag_.reset();
+        // The drag is over: the window shrinks back to what the ruler needs.
+        if (wasHandleDrag) qm::guarded([&] { geometryChanged(true); });
     }
 }
 
 void TForm1::wheelEvent(QWheelEvent* e) {
     qm::guarded([&] {
-        if (barContains(e->position())) Rectangle1MouseWheel(e->angleDelta().y());
+        if (barContains(formPointAt(e->globalPosition())))
+            Rectangle1MouseWheel(e->angleDelta().y());
     });
 }
 
@@ -590,6 +649,11 @@ void TForm1::showEvent(QShowEvent* e) {
     if (shown_) return;
     shown_ = true;
     FormShow();
+}
+
+void TForm1::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (systemMoved_) formOrigin_ = pos() - viewportOffset();
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
@@ -606,7 +670,7 @@ void TForm1::closeEvent(QCloseEvent* e) {
 bool TForm1::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         auto* he = static_cast<QHelpEvent*>(e);
-        const QPointF p = he->pos();
+        const QPointF p = formPointAt(he->globalPos());
         if (handleContains(p))
             QToolTip::showText(he->globalPos(), kHandleHint, this);
         else if (barContains(p))

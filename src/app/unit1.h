@@ -1,10 +1,13 @@
-// The ruler window: a frameless, translucent, always-on-top window twice the size of
-// the screen. Only the bar and its round handle are visible and take the mouse.
+// The ruler window: a frameless, translucent, always-on-top form twice the size of
+// the screen. Only the bar and its round handle are visible and take the mouse, and
+// the real window covers only them: a viewport of the form (see viewport.h). Every
+// computation works in form coordinates; this class maps form <-> window in one place.
 #pragma once
 
 #include "handle_geometry.h"
 #include "ruler_state.h"
 #include "scale_layout.h"
+#include "viewport.h"
 
 #include <QFont>
 #include <QImage>
@@ -68,8 +71,17 @@ class TForm1 : public QWidget {
     QAction* MenuItem1 = nullptr;
     QAction* pmSyuryo = nullptr;
 
-    int ClientWidth() const { return width(); }
-    int ClientHeight() const { return height(); }
+    // The form: its client size and its top-left corner on the screen.
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    int Left() const { return formOrigin_.x(); }
+    int Top() const { return formOrigin_.y(); }
+    // The part of the form the real window shows, in form coordinates.
+    const qm::Viewport& viewport() const { return viewport_; }
+    // Form coordinates <-> the real window's and the screen's.
+    QPointF windowPoint(QPointF formPoint) const;
+    QRect windowRect(const QRect& formRect) const;
+    QPointF formPointAt(QPointF globalPoint) const;
 
     void FormCreate();
     void FormShow();
@@ -97,12 +109,12 @@ class TForm1 : public QWidget {
     void iniYomu();
     void iniKaku();
 
-    // Hit tests in window coordinates.
+    // Hit tests in form coordinates.
     bool barContains(QPointF p) const;
     bool handleContains(QPointF p) const;
     // What the pointer may reach (bar polygon and handle), in window coordinates.
     QRegion inputRegion() const;
-    // What the bar and handle cover on screen, for repaints.
+    // What the bar and handle cover, in form coordinates, for repaints.
     QRegion paintedRegion() const;
 
   protected:
@@ -112,13 +124,21 @@ class TForm1 : public QWidget {
     void mouseReleaseEvent(QMouseEvent*) override;
     void wheelEvent(QWheelEvent*) override;
     void showEvent(QShowEvent*) override;
+    void moveEvent(QMoveEvent*) override;
     void closeEvent(QCloseEvent*) override;
     bool event(QEvent*) override;
 
   private:
     // Repaints what the bar and handle covered and now cover, and updates the region
-    // that takes the mouse. Called after every change of their geometry.
-    void geometryChanged();
+    // that takes the mouse. Called after every change of their geometry. Outside a
+    // drag of the handle the viewport only grows; `fit` shrinks it to the ruler.
+    void geometryChanged(bool fit = false);
+    qm::RulerGeometry rulerGeometry() const;
+    // Puts the real window where the viewport `v` of the form is on screen.
+    void placeWindow(const qm::Viewport& v);
+    QPoint viewportOffset() const { return {viewport_.rect.x, viewport_.rect.y}; }
+    // Repaints a region given in form coordinates.
+    void updateForm(const QRegion& formRegion);
     qm::RectF handleRect() const;
     // The bar and the handle as convex shapes; painting covers the handle's square,
     // the pointer its grips too.
@@ -132,10 +152,16 @@ class TForm1 : public QWidget {
     std::optional<HandleDrag> handleDrag_;
     struct WindowDrag {
         QPointF pressGlobal;
-        QPoint windowAtPress;
+        QPoint formAtPress;
         bool following; // moving the window ourselves: the window system cannot
     };
     std::optional<WindowDrag> windowDrag_;
+    // The window system moved the window itself: the form follows where it put it.
+    bool systemMoved_ = false;
+
+    QPoint formOrigin_{0, 0};
+    int clientWidth_ = 600, clientHeight_ = 600; // the design size until creation
+    qm::Viewport viewport_{};
 
     // The bar as one premultiplied image: fill and face at the bar's opacity, with a
     // transparent border. Rebuilt only when what it shows changes.

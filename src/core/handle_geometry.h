@@ -31,6 +31,7 @@ RectF dragHandle(Grip grip, const RectF& atPress, PointF press, PointF now, floa
 
 struct RectI {
     int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const RectI&) const = default;
 };
 
 // A convex polygon, corners in order.

@@ -36,11 +36,12 @@ def wait_for(predicate, timeout=10.0, step=0.05, what="condition"):
 class XSession:
     """Xvfb on a free display, xcompmgr, optionally openbox."""
 
-    def __init__(self, window_manager=False):
+    def __init__(self, window_manager=False, size=(SCREEN_W, SCREEN_H)):
         self.procs = []
+        self.size = size
         r, w = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24",
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{size[0]}x{size[1]}x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
@@ -174,9 +175,10 @@ def bar_point(along, down, angle_deg, pivot=(SCREEN_W / 2, SCREEN_H / 2)):
 
 class E2ETest(unittest.TestCase):
     window_manager = False
+    screen = (SCREEN_W, SCREEN_H)
 
     def setUp(self):
         if not PROGRAM:
             self.fail("QM_PROGRAM is not set")
-        self.session = XSession(self.window_manager)
+        self.session = XSession(self.window_manager, self.screen)
         self.addCleanup(self.session.close)

@@ -1,10 +1,12 @@
 // Shared helpers of the in-process window tests: real mouse and wheel events with
-// explicit window and screen positions, and the failure reports caught.
+// explicit window and screen positions, and the failure reports caught. Points on the
+// ruler window are given in its form's coordinates.
 #pragma once
 
 #include "failure_report.h"
 #include "program.h"
 #include "settings_file.h"
+#include "unit1.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,8 +21,15 @@
 
 namespace qmtest {
 
-inline void sendMouse(QWidget* w, QEvent::Type type, QPointF local, Qt::MouseButton button,
+// A point of a window; for the ruler, a point of its form (where its viewport is now).
+inline QPointF windowPoint(QWidget* w, QPointF p) {
+    if (auto* ruler = dynamic_cast<TForm1*>(w)) return ruler->windowPoint(p);
+    return p;
+}
+
+inline void sendMouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton button,
                       Qt::MouseButtons buttons) {
+    const QPointF local = windowPoint(w, at);
     const QPointF global = w->mapToGlobal(local);
     QCursor::setPos(global.toPoint());
     QMouseEvent e(type, local, local, global, button, buttons, Qt::NoModifier);
@@ -47,7 +56,24 @@ inline void drag(QWidget* w, QPointF from, QPointF to, int steps = 4) {
     release(w, to, Qt::LeftButton);
 }
 
-inline void wheel(QWidget* w, QPointF local, int delta) {
+// A left drag whose pointer travels `by` on the screen, whatever the window does
+// meanwhile (a drag of the ruler's bar moves the window under the pointer).
+inline void dragOnScreen(QWidget* w, QPointF from, QPointF by, int steps = 4) {
+    const QPointF start = w->mapToGlobal(windowPoint(w, from));
+    auto send = [&](QEvent::Type type, QPointF global, Qt::MouseButton b, Qt::MouseButtons held) {
+        const QPointF local = w->mapFromGlobal(global);
+        QCursor::setPos(global.toPoint());
+        QMouseEvent e(type, local, local, global, b, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i)
+        send(QEvent::MouseMove, start + by * i / steps, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + by, Qt::LeftButton, Qt::NoButton);
+}
+
+inline void wheel(QWidget* w, QPointF at, int delta) {
+    const QPointF local = windowPoint(w, at);
     const QPointF global = w->mapToGlobal(local);
     QWheelEvent e(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);

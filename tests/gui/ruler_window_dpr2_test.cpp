@@ -15,13 +15,14 @@ class RulerWindowDpr2Test : public QObject {
         auto program = startProgram();
         TForm1* f = Form1;
         QCOMPARE(f->devicePixelRatioF(), 2.0);
-        QCOMPARE(f->geometry(), QRect(-960, -540, 3840, 2160));
+        QCOMPARE(QRect(f->Left(), f->Top(), f->ClientWidth(), f->ClientHeight()),
+                 QRect(-960, -540, 3840, 2160));
         QCOMPARE(f->Rectangle1.X, 1920.0f);
         QCOMPARE(QString::fromStdString(qm::numberText(f->Rectangle1.Width)),
                  QStringLiteral("300.960113525391"));
         f->show();
         // The bar's pixels lie at twice its logical coordinates in the grab.
-        const QImage img = f->grab(QRect(1900, 1080, 100, 60)).toImage();
+        const QImage img = f->grab(f->windowRect(QRect(1900, 1080, 100, 60))).toImage();
         QCOMPARE(img.width(), 200);
         // 30 units along, the turned top edge lies 2.3 units below the pivot's level.
         QCOMPARE(qAlpha(img.pixel((1950 - 1900) * 2, 2)), 0);

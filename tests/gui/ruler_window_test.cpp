@@ -45,7 +45,11 @@ class RulerWindowTest : public QObject {
     void cleanup() { program.reset(); }
 
     void startUpGivesTheDocumentedState() {
-        QCOMPARE(f->geometry(), QRect(-960, -540, 3840, 2160));
+        // The form is twice the screen, centred on it; the real window is the square
+        // about the pivot that holds the ruler.
+        QCOMPARE(QRect(f->Left(), f->Top(), f->ClientWidth(), f->ClientHeight()),
+                 QRect(-960, -540, 3840, 2160));
+        QCOMPARE(f->geometry(), QRect(-960 + 1920 - 418, -540 + 1080 - 418, 836, 836));
         QCOMPARE(f->Rectangle1.X, 1920.0f);
         QCOMPARE(f->Rectangle1.Y, 1080.0f);
         QCOMPARE(text(f->Rectangle1.Width), QStringLiteral("300.960113525391"));
@@ -165,8 +169,9 @@ class RulerWindowTest : public QObject {
         const QPointF p = onBar(*f, 100);
         click(f, p, Qt::RightButton);
         QTRY_VERIFY(f->PopupMenu1->isVisible());
-        const QPoint expected(qm::roundEven(f->mapToGlobal(p).x()),
-                              qm::roundEven(f->mapToGlobal(p).y()));
+        const QPointF global = f->mapToGlobal(f->windowPoint(p));
+        QCOMPARE(global, p + QPointF(-960, -540));
+        const QPoint expected(qm::roundEven(global.x()), qm::roundEven(global.y()));
         QCOMPARE(f->PopupMenu1->pos(), expected);
         const auto actions = f->PopupMenu1->actions();
         QStringList texts;
@@ -192,6 +197,8 @@ class RulerWindowTest : public QObject {
         moveTo(f, p + QPointF(40, -30), Qt::LeftButton | Qt::RightButton);
         release(f, p + QPointF(40, -30), Qt::LeftButton, Qt::RightButton);
         QTRY_COMPARE(f->pos(), start + QPoint(40, -30));
+        QCOMPARE(QPoint(f->Left(), f->Top()), QPoint(-960 + 40, -540 - 30));
+        QCOMPARE(f->ClientWidth(), 3840);
         QVERIFY(!f->PopupMenu1->isVisible());
         // The pivot stays at the same window point: the whole ruler moved.
         QCOMPARE(f->Rectangle1.X, 1920.0f);
@@ -204,14 +211,15 @@ class RulerWindowTest : public QObject {
         drag(f, QPointF(100, 100), QPointF(300, 300));
         QVERIFY(!f->PopupMenu1->isVisible());
         QVERIFY(!f->isMinimized());
-        QCOMPARE(f->pos(), QPoint(-960, -540));
+        QCOMPARE(QPoint(f->Left(), f->Top()), QPoint(-960, -540));
         QCOMPARE(f->Selection1.X, x);
     }
 
     void hintsShowAsTooltips() {
         f->show();
         auto tipAt = [&](QPointF p) {
-            QHelpEvent e(QEvent::ToolTip, p.toPoint(), f->mapToGlobal(p.toPoint()));
+            const QPoint local = f->windowPoint(p).toPoint();
+            QHelpEvent e(QEvent::ToolTip, local, f->mapToGlobal(local));
             QApplication::sendEvent(f, &e);
             return QToolTip::isVisible() ? QToolTip::text() : QString();
         };
@@ -222,7 +230,7 @@ class RulerWindowTest : public QObject {
 
     void theBarIsPaintedTranslucentFromThePivot() {
         f->show();
-        const QImage img = f->grab(QRect(1900, 1060, 400, 120)).toImage();
+        const QImage img = f->grab(f->windowRect(QRect(1900, 1060, 400, 120))).toImage();
         // Inside the bar, below the numbers: the fill and the face's background, each
         // at the bar's opacity 0.5, make GreenYellow at 0.75 (premultiplied in the grab).
         const QPoint at = QPointF(onBar(*f, 150, 40) - QPointF(1900, 1060)).toPoint();
@@ -243,7 +251,8 @@ class RulerWindowTest : public QObject {
         QCOMPARE(f->Rectangle1.Width, -25.0f);
         QCOMPARE(rulerState.kakudo, 90.0f);
         QVERIFY(!f->barContains(QPointF(1930, 1090)));
-        const QImage img = f->grab(QRect(1800, 1000, 60, 60)).toImage(); // where a bar could be
+        // Where a bar could be.
+        const QImage img = f->grab(f->windowRect(QRect(1800, 1000, 60, 60))).toImage();
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
                 QCOMPARE(qAlpha(img.pixel(x, y)), 0);

@@ -1,0 +1,62 @@
+#include "viewport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+bool finite(const RectF& r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+
+// Beyond this nothing of the form is left to show.
+double formDiagonal(const RulerGeometry& g) {
+    return std::hypot(double(g.formWidth), double(g.formHeight));
+}
+} // namespace
+
+double rulerReach(const RulerGeometry& g) {
+    if (!std::isfinite(g.pivot.x) || !std::isfinite(g.pivot.y)) return formDiagonal(g);
+    double reach = 0;
+    if (std::isfinite(g.barWidth) && g.barWidth > 0 && std::isfinite(g.barHeight))
+        reach = std::hypot(double(g.barWidth), double(g.barHeight));
+    if (finite(g.handle)) {
+        // The handle's farthest corner (grips included) at any angle about the pivot.
+        const double cx = double(g.handle.x) + g.handle.w / 2.0 - g.pivot.x;
+        const double cy = double(g.handle.y) + g.handle.h / 2.0 - g.pivot.y;
+        const double half = std::hypot(std::fabs(g.handle.w) / 2.0 + kGripSize,
+                                       std::fabs(g.handle.h) / 2.0 + kGripSize);
+        reach = std::max(reach, std::hypot(cx, cy) + half);
+    }
+    return std::min(reach + kViewportMargin, formDiagonal(g));
+}
+
+Viewport viewportAbout(PointF pivot, double radius, int formWidth, int formHeight) {
+    const int fw = std::max(formWidth, 0), fh = std::max(formHeight, 0);
+    if (!std::isfinite(pivot.x) || !std::isfinite(pivot.y) || !(radius >= 0))
+        return {{0, 0, fw, fh}, radius};
+    // Clamped in double before the cast, so that no radius makes it undefined.
+    auto cut = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
+    const int left = cut(std::floor(pivot.x - radius), fw);
+    const int right = cut(std::ceil(pivot.x + radius), fw);
+    const int top = cut(std::floor(pivot.y - radius), fh);
+    const int bottom = cut(std::ceil(pivot.y + radius), fh);
+    return {{left, top, right - left, bottom - top}, radius};
+}
+
+Viewport fitViewport(const RulerGeometry& g) {
+    const double radius = std::max(kViewportMinRadius, std::ceil(rulerReach(g) + kViewportSlack));
+    return viewportAbout(g.pivot, radius, g.formWidth, g.formHeight);
+}
+
+Viewport followViewport(const RulerGeometry& g, const Viewport& current) {
+    const double reach = rulerReach(g);
+    if (!(current.radius > 0)) return fitViewport(g);
+    double radius = current.radius;
+    while (radius < reach)
+        radius *= kViewportGrowth; // the reach is bounded by the form: this ends
+    return viewportAbout(g.pivot, radius, g.formWidth, g.formHeight);
+}
+
+} // namespace qm

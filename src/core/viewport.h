@@ -1,0 +1,54 @@
+// The ruler window's form is twice the screen, centred on it, and every computation
+// works in its coordinates. What the window system gets is only a viewport of it: a
+// square about the pivot that holds the bar, the handle (with its grips) and the
+// angle label, clipped to the form. The reach of the ruler from its pivot does not
+// change when the bar turns at a fixed length, so turning never resizes the window,
+// and moving the ruler moves the window only.
+#pragma once
+
+#include "handle_geometry.h"
+
+namespace qm {
+
+// Beyond the ruler's reach: room for antialiased edges.
+inline constexpr double kViewportMargin = 4;
+// At rest the viewport holds a little more than the ruler, so that the handle placed
+// at the bar's far end by an angle button (up to half a handle's diagonal farther
+// than a drag leaves it) needs no resize.
+inline constexpr double kViewportSlack = 48;
+// How much the viewport grows at a time when the ruler leaves it during a gesture.
+inline constexpr double kViewportGrowth = 1.5;
+// The smallest half-side, so that a tiny ruler still has a window to live in.
+inline constexpr double kViewportMinRadius = 64;
+
+// What the viewport must hold, in form coordinates.
+struct RulerGeometry {
+    PointF pivot;       // the bar's top-left corner
+    float barWidth = 0; // a width of 0 or less (or not a number) draws no bar
+    float barHeight = 0;
+    RectF handle; // the handle's rectangle, unturned
+    int formWidth = 0, formHeight = 0;
+};
+
+struct Viewport {
+    RectI rect;        // in form coordinates, inside 0..formWidth × 0..formHeight
+    double radius = 0; // the half-side of the square about the pivot it was cut from
+    bool operator==(const Viewport&) const = default;
+};
+
+// How far from the pivot anything of the ruler reaches (bar corners, handle with its
+// grips, the margin): the same at every angle of the bar. Parts that are not finite
+// are left out; the reach never exceeds what the form can show.
+double rulerReach(const RulerGeometry& g);
+
+// The square of half-side `radius` about `pivot`, in whole units, cut to the form.
+Viewport viewportAbout(PointF pivot, double radius, int formWidth, int formHeight);
+
+// At rest: the smallest viewport (with slack) that holds the ruler.
+Viewport fitViewport(const RulerGeometry& g);
+
+// During a gesture: `current` while it still holds the ruler, otherwise grown in
+// steps of kViewportGrowth until it does (one resize, however far the pointer went).
+Viewport followViewport(const RulerGeometry& g, const Viewport& current);
+
+} // namespace qm

@@ -1,0 +1,169 @@
+#include "ruler_state.h"
+#include "viewport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+// The form of a 1920 × 1080 screen, with the pivot at its centre.
+constexpr int kFormW = 3840, kFormH = 2160;
+constexpr qm::PointF kPivot{1920, 1080};
+
+// The ruler as the program leaves it after the handle was dragged to (x, y): the bar's
+// width and angle come from the track computation.
+struct Ruler {
+    qm::RulerGeometry geometry;
+    float angle = 0;
+};
+Ruler draggedTo(float x, float y, float side = 50) {
+    qm::RulerState s;
+    float width = 0;
+    qm::trackCompute(s, {-1, -1, x, y, kFormW, kFormH}, width);
+    return {{kPivot, width, qm::kBarHeight, {x, y, side, side}, kFormW, kFormH}, s.kakudo};
+}
+// The handle's top-left for a bar of `length` at `angleDeg`, as a drag leaves it: its
+// assumed centre 25 beyond the bar's far end.
+Ruler turned(double length, double angleDeg) {
+    const double a = angleDeg * 3.14159265358979323846 / 180;
+    return draggedTo(float(kPivot.x + (length + 25) * std::cos(a) - 25),
+                     float(kPivot.y + (length + 25) * std::sin(a) - 25));
+}
+
+bool inside(const qm::RectI& r, qm::PointF p) {
+    return p.x >= r.x && p.x <= r.x + r.w && p.y >= r.y && p.y <= r.y + r.h;
+}
+bool insideForm(qm::PointF p) {
+    return p.x >= 0 && p.x <= kFormW && p.y >= 0 && p.y <= kFormH;
+}
+
+// Every corner of the turned bar and of the handle with its grips that the form can
+// show lies in the viewport, with the margin for antialiased edges to spare.
+void expectHolds(const qm::Viewport& v, const Ruler& r) {
+    const auto& g = r.geometry;
+    std::vector<qm::PointF> points;
+    if (g.barWidth > 0)
+        for (const auto& p : qm::turnedRect(g.pivot, r.angle, g.barWidth, g.barHeight))
+            points.push_back(p);
+    const float grip = qm::kGripSize + 2; // and antialiasing
+    for (float dx : {-grip, g.handle.w + grip})
+        for (float dy : {-grip, g.handle.h + grip})
+            points.push_back({g.handle.x + dx, g.handle.y + dy});
+    for (const auto& p : points) {
+        if (!insideForm(p)) continue;
+        EXPECT_TRUE(inside(v.rect, p)) << p.x << "," << p.y << " outside " << v.rect.x << ","
+                                       << v.rect.y << " " << v.rect.w << "x" << v.rect.h;
+    }
+}
+
+void expectInsideForm(const qm::Viewport& v) {
+    EXPECT_GE(v.rect.x, 0);
+    EXPECT_GE(v.rect.y, 0);
+    EXPECT_LE(v.rect.x + v.rect.w, kFormW);
+    EXPECT_LE(v.rect.y + v.rect.h, kFormH);
+    EXPECT_GT(v.rect.w, 0);
+    EXPECT_GT(v.rect.h, 0);
+}
+
+TEST(Viewport, StartUpRulerGetsASmallSquareAboutThePivot) {
+    // The handle's top-left at the bar's unturned far end (2220, 1080): its far corner
+    // with the grips reaches 325.96 + 39.6 from the pivot, plus margin and slack.
+    const Ruler r = draggedTo(2220, 1080);
+    const qm::Viewport v = qm::fitViewport(r.geometry);
+    EXPECT_EQ(v.radius, 418);
+    EXPECT_EQ(v.rect.x, 1920 - 418);
+    EXPECT_EQ(v.rect.y, 1080 - 418);
+    EXPECT_EQ(v.rect.w, 836);
+    EXPECT_EQ(v.rect.h, 836);
+    expectHolds(v, r);
+}
+
+TEST(Viewport, HoldsTheRulerAtEveryAngleAndLength) {
+    struct Case {
+        double length, angle;
+        int side; // of the square, or of the form where it is cut
+    };
+    const Case cases[] = {
+        // 300 + 25 to the handle's centre, 39.6 to its far grip, 4 margin, 48 slack.
+        {300, 0, 834},      {300, 90, 834},      {300, 180, 834},    {300, 270, 834},
+        {300, 33.3, 834},   {300, -137, 834},    {25, 0, 284},       {25, 200, 284},
+        {2000, 45, kFormH}, {2000, 180, kFormH}, {3000, 10, kFormH}, // cut by the form
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " at " << c.angle);
+        const Ruler r = turned(c.length, c.angle);
+        const qm::Viewport v = qm::fitViewport(r.geometry);
+        expectHolds(v, r);
+        expectInsideForm(v);
+        EXPECT_NEAR(v.rect.h, c.side, 1);
+    }
+}
+
+TEST(Viewport, TurningAtAFixedLengthNeedsNoResize) {
+    for (double length : {25.0, 300.0, 777.0, 1000.0}) {
+        const qm::Viewport rest = qm::fitViewport(turned(length, 4.4).geometry);
+        for (double a = -90; a <= 270; a += 7.5) {
+            const Ruler r = turned(length, a);
+            EXPECT_EQ(qm::followViewport(r.geometry, rest), rest) << length << " at " << a;
+            // The handle placed at the bar's far end by an angle button fits too.
+            Ruler button = r;
+            qm::RulerState s;
+            const auto h = qm::angleSet(s, float(a), kPivot.x, kPivot.y, r.geometry.barWidth, 50);
+            button.geometry.handle = {h.x, h.y, h.width, h.height};
+            EXPECT_EQ(qm::followViewport(button.geometry, rest), rest) << "button " << a;
+            EXPECT_EQ(qm::fitViewport(r.geometry), rest) << length << " at " << a;
+        }
+    }
+}
+
+TEST(Viewport, GrowsOnceInStepsWhenTheHandleLeavesItAndShrinksAtRest) {
+    const qm::Viewport rest = qm::fitViewport(turned(300, 0).geometry);
+    // A little beyond: one step of 1.5.
+    const Ruler a = turned(420, 30);
+    const qm::Viewport grown = qm::followViewport(a.geometry, rest);
+    EXPECT_EQ(grown.radius, rest.radius * qm::kViewportGrowth);
+    expectHolds(grown, a);
+    // Moving on inside the grown square changes nothing.
+    EXPECT_EQ(qm::followViewport(turned(500, 80).geometry, grown), grown);
+    // Far beyond in one move: several steps at once, still a single new viewport.
+    const Ruler far = turned(1000, 200);
+    const qm::Viewport big = qm::followViewport(far.geometry, rest);
+    EXPECT_EQ(big.radius, rest.radius * 1.5 * 1.5 * 1.5);
+    expectHolds(big, far);
+    // When the gesture ends it shrinks to fit.
+    const qm::Viewport back = qm::fitViewport(turned(300, 0).geometry);
+    EXPECT_EQ(back, rest);
+    EXPECT_LT(qm::fitViewport(far.geometry).radius, big.radius);
+}
+
+TEST(Viewport, NeverLeavesTheForm) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-500, kFormW + 500), y(-500, kFormH + 500),
+        side(15, 900);
+    for (int i = 0; i < 2000; ++i) {
+        const float s = side(rng);
+        const Ruler r = draggedTo(x(rng), y(rng), s);
+        const qm::Viewport v = qm::fitViewport(r.geometry);
+        expectInsideForm(v);
+        expectHolds(v, r);
+        expectInsideForm(qm::followViewport(r.geometry, {{0, 0, 10, 10}, 10}));
+    }
+}
+
+TEST(Viewport, NonFinitePartsAreLeftOutAndAHugeRadiusIsCut) {
+    Ruler r = draggedTo(2220, 1080);
+    r.geometry.barWidth = std::nanf("");
+    r.geometry.handle.x = INFINITY;
+    const qm::Viewport v = qm::fitViewport(r.geometry);
+    EXPECT_EQ(v.radius, qm::kViewportMinRadius);
+    expectInsideForm(v);
+    const qm::Viewport huge = qm::viewportAbout(kPivot, 1e300, kFormW, kFormH);
+    EXPECT_EQ(huge.rect.w, kFormW);
+    EXPECT_EQ(huge.rect.h, kFormH);
+    const qm::Viewport lost = qm::viewportAbout({NAN, 0}, 10, kFormW, kFormH);
+    EXPECT_EQ(lost.rect.w, kFormW);
+}
+
+} // namespace
