@@ -1,6 +1,6 @@
 // What a drag of the handle costs in-process: one move event, end to end (track
 // computation plus the repaint of what changed), against a repaint of the whole
-// ruler window. Runs on the offscreen platform.
+// ruler window (the viewport that holds the ruler). Runs on the offscreen platform.
 #include "program.h"
 #include "unit1.h"
 
@@ -27,8 +27,9 @@ struct PaintCounter : QObject {
     }
 };
 
-void sendMouse(QWidget* w, QEvent::Type type, QPointF local, Qt::MouseButton b,
-               Qt::MouseButtons held) {
+// `at` is a point of the ruler's form.
+void sendMouse(TForm1* w, QEvent::Type type, QPointF at, Qt::MouseButton b, Qt::MouseButtons held) {
+    const QPointF local = w->windowPoint(at);
     QMouseEvent e(type, local, local, w->mapToGlobal(local), b, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }

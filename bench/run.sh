@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the benchmarks: the handle move against a whole repaint, offscreen and under a
-# real X server, then start-up and memory against KRuler. Needs a built dev preset
+# real X server, a soak, then start-up and memory against KRuler. Needs a built dev preset
 # (cmake --preset dev && cmake --build --preset dev) and a release build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,10 +21,12 @@ xvfb_run() { # size, command...
   DISPLAY=":$(cat "$fd_file")" QT_QPA_PLATFORM=xcb "$@" || true
   kill "$pid"; wait "$pid" 2>/dev/null || true; rm -f "$fd_file"
 }
-echo "== X server, 1920 x 1080 screen (the ruler window is 3840 x 2160)"
+echo "== X server, 1920 x 1080 screen (the form is 3840 x 2160; the window only holds the ruler)"
 xvfb_run 1920x1080 "$bench" "${reps[@]}" --benchmark_filter='HandleMove/(300|2000)$|Whole'
 echo "== X server, 8200 x 800 screen"
 xvfb_run 8200x800 "$bench" "${reps[@]}" --benchmark_filter='HandleMove'
-echo "== start-up and memory against KRuler"
+echo "== soak: 100,000 handle moves and 1,000 bar drags in one process"
+build/dev/bench/soak_ruler
+echo "== start-up and memory against KRuler, 1920 x 1080 and 3840 x 2160"
 [ -x build/release/src/app/Quillmark ] || { cmake --preset release >/dev/null; cmake --build --preset release -j"$(nproc)"; }
 /usr/bin/python3 bench/startup_vs_kruler.py build/release/src/app/Quillmark 5

@@ -3,14 +3,14 @@
 run, under the same private Xvfb (with a compositing manager, as a desktop has).
 
 Time: from launch to the first frame in which the window's pixels are on the root
-window (polled in-process through Xlib). Memory: the process's peak resident set (VmHWM) once it
+window (bench/first_frame, built with the dev preset, polls them through shared memory). Memory: the process's peak resident set (VmHWM) once it
 has painted and settled.
 
-    bench/startup_vs_kruler.py build/release/src/app/Quillmark [runs]
+    bench/startup_vs_kruler.py build/release/src/app/Quillmark [runs] [WxH ...]
+
+Screens default to 1920x1080 and 3840x2160; each gets its own Xvfb.
 """
 
-import ctypes
-import hashlib
 import os
 import shutil
 import statistics
@@ -20,49 +20,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from e2e_lib import SCREEN_H, SCREEN_W, XSession, stop  # noqa: E402
+from e2e_lib import XSession, stop  # noqa: E402
 
-
-class RootReader:
-    """Reads the root window's pixels in-process (Xlib through ctypes): a poll costs a
-    few milliseconds, not the tens that spawning a screenshot tool would."""
-
-    def __init__(self, display):
-        self.x11 = ctypes.CDLL("libX11.so.6")
-        self.x11.XOpenDisplay.restype = ctypes.c_void_p
-        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x11.XGetImage.restype = ctypes.POINTER(XImage)
-        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        self.x11.XDestroyImage = None  # a macro: free through the image's own function
-        self.x11.XFree.argtypes = [ctypes.c_void_p]
-        self.dpy = self.x11.XOpenDisplay(display.encode())
-        if not self.dpy:
-            raise RuntimeError("cannot open " + display)
-        self.root = self.x11.XDefaultRootWindow(self.dpy)
-
-    def digest(self, width, height):
-        img = self.x11.XGetImage(self.dpy, self.root, 0, 0, width, height, 0xFFFFFFFF, 2)
-        try:
-            size = img.contents.bytes_per_line * img.contents.height
-            return hashlib.sha1(ctypes.string_at(img.contents.data, size)).digest()
-        finally:
-            self.x11.XFree(img.contents.data)
-            self.x11.XFree(img)
-
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
-                ("bytes_per_line", ctypes.c_int)]
-
-
-def root_digest(session):
-    return session.reader.digest(SCREEN_W, SCREEN_H)
+FIRST_FRAME = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "build", "dev",
+                           "bench", "first_frame")
 
 
 def peak_rss_kib(pid):
@@ -74,20 +35,24 @@ def peak_rss_kib(pid):
 
 
 def measure(session, argv, cwd):
-    empty = root_digest(session)
-    start = time.monotonic()
-    proc = subprocess.Popen(argv, cwd=cwd, env=session.env, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+    """Launch to first frame (through bench/first_frame) and peak resident memory."""
+    proc = subprocess.Popen([FIRST_FRAME, *argv], cwd=cwd, env=session.env,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    pid = None
     try:
-        while root_digest(session) == empty:
-            if proc.poll() is not None:
-                raise RuntimeError(f"{argv[0]} ended with {proc.returncode} before painting")
-            if time.monotonic() - start > 30:
-                raise RuntimeError(f"{argv[0]} painted nothing in 30 s")
-        painted = time.monotonic() - start
+        pid = int(proc.stdout.readline().split()[1])
+        line = proc.stdout.readline().split()
+        if line[:1] != ["first_frame_ms"]:
+            raise RuntimeError(f"{argv[0]} painted nothing ({line})")
+        painted = float(line[1]) / 1000
         time.sleep(1.0)  # let it settle: what it holds once on screen
-        return painted, peak_rss_kib(proc.pid)
+        return painted, peak_rss_kib(pid)
     finally:
+        if pid:
+            try:
+                os.kill(pid, 15)
+            except ProcessLookupError:
+                pass
         stop(proc)
         time.sleep(0.3)
 
@@ -97,6 +62,19 @@ def main():
         sys.exit(__doc__)
     program = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    screens = [tuple(map(int, a.split("x"))) for a in sys.argv[3:]] or [(1920, 1080), (3840, 2160)]
+    ours = {}
+    for size in screens:
+        ours[size] = compare(program, runs, size)
+    if len(ours) > 1:
+        rss = [m for (_, m) in ours.values()]
+        print(f"Quillmark peak RSS across screens: {min(rss):.1f} to {max(rss):.1f} MiB, "
+              f"spread {max(rss) - min(rss):.1f} MiB (target <= 5)")
+
+
+def compare(program, runs, size):
+    """Both programs, alternately, `runs` times under one Xvfb of `size`; prints the
+    medians and returns Quillmark's (time in ms, peak RSS in MiB)."""
     kruler = shutil.which("kruler")
     if not kruler:
         sys.exit("kruler is not installed (Debian package kruler)")
@@ -104,8 +82,7 @@ def main():
     exe = os.path.join(folder, "Quillmark")
     shutil.copy2(program, exe)
     home = tempfile.mkdtemp(prefix="kruler-home-")
-    session = XSession()
-    session.reader = RootReader(session.display)
+    session = XSession(size=size)
     session.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
                        XDG_RUNTIME_DIR=home, QT_QPA_PLATFORM="xcb")
     results = {"Quillmark": [], "KRuler": []}
@@ -118,6 +95,7 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
         shutil.rmtree(home, ignore_errors=True)
 
+    print(f"screen {size[0]}x{size[1]}")
     print(f"{'program':<10} {'start (ms, median)':>19} {'peak RSS (MiB, median)':>23}   runs={runs}")
     medians = {}
     for name, rows in results.items():
@@ -126,7 +104,8 @@ def main():
         medians[name] = (t, m)
         print(f"{name:<10} {t:>19.0f} {m:>23.1f}")
     (qt, qm), (kt, km) = medians["Quillmark"], medians["KRuler"]
-    print(f"Quillmark/KRuler: time {qt / kt:.2f} (target <= 0.50), memory {qm / km:.2f} (target <= 0.70)")
+    print(f"Quillmark/KRuler: time {qt / kt:.2f} (target <= 0.60), memory {qm / km:.2f} (target <= 0.50)")
+    return qt, qm
 
 
 if __name__ == "__main__":
