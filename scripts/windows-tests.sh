@@ -19,4 +19,7 @@ trap stop EXIT
 # going nowhere: otherwise each test waits on them and ctest on their open pipes.
 wineserver -p
 wineboot -i >/dev/null 2>&1
-ctest --test-dir "$build" --output-on-failure -j1
+ctest --test-dir "$build" --output-on-failure -j1 -E profile_diff
+# The differential test against the profile functions, with its counts shown.
+ctest --test-dir "$build" --output-on-failure -R profile_diff -V |
+  grep -E "profile differential|^DIFF|^  |tests passed|tests failed"

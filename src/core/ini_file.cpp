@@ -40,12 +40,13 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-std::string utf16leToUtf8(std::string_view b) {
+std::string utf16ToUtf8(std::string_view b, bool bigEndian) {
     std::string out;
     out.reserve(b.size());
     auto unit = [&](std::size_t i) {
-        return char16_t(static_cast<unsigned char>(b[i]) |
-                        (static_cast<unsigned char>(b[i + 1]) << 8));
+        const auto lo = static_cast<unsigned char>(b[i + (bigEndian ? 1 : 0)]);
+        const auto hi = static_cast<unsigned char>(b[i + (bigEndian ? 0 : 1)]);
+        return char16_t(lo | (hi << 8));
     };
     for (std::size_t i = 0; i + 1 < b.size(); i += 2) {
         const char16_t u = unit(i);
@@ -60,6 +61,54 @@ std::string utf16leToUtf8(std::string_view b) {
         appendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? char32_t(0xFFFD) : char32_t(u));
     }
     return out;
+}
+
+// UTF-8 with every ill-formed sequence's maximal subpart replaced by U+FFFD, as the
+// Windows conversion does.
+std::string utf8Lossy(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            out.push_back(char(b));
+            ++i;
+            continue;
+        }
+        int extra = 0;
+        unsigned char lo = 0x80, hi = 0xBF; // the range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            extra = 1;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            extra = 2;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F; // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            extra = 3;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        }
+        std::size_t n = 1;
+        if (extra > 0) {
+            for (; n <= std::size_t(extra) && i + n < s.size(); ++n) {
+                const auto c = static_cast<unsigned char>(s[i + n]);
+                if (n == 1 ? (c < lo || c > hi) : (c & 0xC0) != 0x80) break;
+            }
+        }
+        if (extra > 0 && n == std::size_t(extra) + 1)
+            out.append(s.substr(i, n));
+        else
+            appendUtf8(out, 0xFFFD);
+        i += n;
+    }
+    return out;
+}
+
+void appendUtf16(std::string& out, char16_t u, bool bigEndian) {
+    const char lo = char(u & 0xFF), hi = char(u >> 8);
+    out.push_back(bigEndian ? hi : lo);
+    out.push_back(bigEndian ? lo : hi);
 }
 
 // The first `n` characters of a UTF-8 text.
@@ -118,48 +167,102 @@ bool validUtf8(std::string_view s) {
     return true;
 }
 
-std::string decodeText(std::string_view bytes, const LegacyDecoder& legacy) {
+DecodedText decodeText(std::string_view bytes, const LegacyDecoder& legacy) {
     // The text is always valid UTF-8, so that what a write leaves reads back the same.
-    std::string text;
-    const bool utf8Mark = bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    if (utf8Mark) bytes.remove_prefix(3);
-    if (!utf8Mark && bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE")
-        text = utf16leToUtf8(bytes.substr(2));
-    else if (validUtf8(bytes))
-        text = bytes;
-    else
-        text = legacy ? legacy(bytes) : latin1ToUtf8(bytes);
-    // Further byte-order marks at the start would read as a mark after our BOM-less
-    // write: the file would change its meaning. They are no content, so drop them.
+    DecodedText d;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        d.encoding = TextEncoding::Utf8Mark;
+        d.text = utf8Lossy(bytes.substr(3));
+    } else if (bytes.substr(0, 2) == "\xFF\xFE") {
+        d.encoding = TextEncoding::Utf16LE;
+        d.text = utf16ToUtf8(bytes.substr(2), false);
+    } else if (bytes.substr(0, 2) == "\xFE\xFF") {
+        d.encoding = TextEncoding::Utf16BE;
+        d.text = utf16ToUtf8(bytes.substr(2), true);
+    } else if (validUtf8(bytes)) {
+        d.encoding = TextEncoding::Utf8;
+        d.text = bytes;
+    } else {
+        d.encoding = TextEncoding::Legacy;
+        d.text = legacy ? legacy(bytes) : latin1ToUtf8(bytes);
+    }
+    // Further byte-order marks at the start are no content; a mark after the first
+    // would change the file's meaning for a reader that takes it as text. Drop them.
     std::size_t marks = 0;
-    while (text.compare(marks, 3, "\xEF\xBB\xBF") == 0)
+    while (d.text.compare(marks, 3, "\xEF\xBB\xBF") == 0)
         marks += 3;
-    return marks ? text.substr(marks) : text;
+    if (marks) d.text.erase(0, marks);
+    return d;
+}
+
+std::string encodeText(std::string_view utf8, TextEncoding encoding) {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+    case TextEncoding::Legacy:
+        return std::string(utf8);
+    case TextEncoding::Utf8Mark:
+        return "\xEF\xBB\xBF" + std::string(utf8);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+        break;
+    }
+    const bool be = encoding == TextEncoding::Utf16BE;
+    std::string out;
+    out.reserve(2 + utf8.size() * 2);
+    appendUtf16(out, 0xFEFF, be);
+    // The text is valid UTF-8 (decodeText and our own writes make it so).
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        char32_t c = extra == 0   ? b
+                     : extra == 1 ? (b & 0x1F)
+                     : extra == 2 ? (b & 0x0F)
+                                  : (b & 0x07);
+        for (int k = 1; k <= extra && i + std::size_t(k) < utf8.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + std::size_t(k)]) & 0x3F);
+        i += std::size_t(extra) + 1;
+        if (c >= 0x10000) {
+            appendUtf16(out, char16_t(0xD800 + ((c - 0x10000) >> 10)), be);
+            appendUtf16(out, char16_t(0xDC00 + ((c - 0x10000) & 0x3FF)), be);
+        } else {
+            appendUtf16(out, char16_t(c), be);
+        }
+    }
+    return out;
 }
 
 // ---- the document ----
+
+namespace {
+// What a name or a value is for the profile functions: a C string.
+std::string_view toNul(std::string_view s) {
+    return s.substr(0, s.find('\0'));
+}
+} // namespace
 
 IniDocument IniDocument::parse(std::string_view text) {
     IniDocument doc;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
+        // CR, LF and CR LF each end a line.
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
-        std::string_view raw = text.substr(start, end - start);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        const std::string_view raw = text.substr(start, end - start);
         start = end + 1;
+        if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
 
         Line line;
         line.text = std::string(raw);
         const std::string_view t = trim(raw);
         if (!t.empty() && t.front() == '[' && t.find(']') != std::string_view::npos) {
             line.kind = Line::Section;
-            line.name = std::string(trim(t.substr(1, t.rfind(']') - 1)));
+            line.name = std::string(toNul(trim(t.substr(1, t.rfind(']') - 1))));
         } else if (!t.empty() && t.front() != ';' && t.front() != '#') {
             const std::size_t eq = t.find('=');
             if (eq != std::string_view::npos && !trim(t.substr(0, eq)).empty()) {
                 line.kind = Line::Key;
-                line.name = std::string(trim(t.substr(0, eq)));
+                line.name = std::string(toNul(trim(t.substr(0, eq))));
             }
         }
         doc.lines_.push_back(std::move(line));
@@ -179,7 +282,7 @@ std::optional<std::string> IniDocument::get(std::string_view section, std::strin
     for (std::size_t i = s + 1; i < lines_.size() && lines_[i].kind != Line::Section; ++i) {
         if (lines_[i].kind != Line::Key || !sameAsciiName(lines_[i].name, key)) continue;
         const std::string& t = lines_[i].text;
-        std::string_view v = trim(std::string_view(t).substr(t.find('=') + 1));
+        std::string_view v = toNul(trim(std::string_view(t).substr(t.find('=') + 1)));
         if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
             v = v.substr(1, v.size() - 2);
         return std::string(leading(v, kMaxIniValueChars));
@@ -188,10 +291,11 @@ std::optional<std::string> IniDocument::get(std::string_view section, std::strin
 }
 
 void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
-    // A line break in a value would make the rest of it a line of its own.
+    // A line break in a value would make the rest of it a line of its own; a NUL
+    // would end it for every reader.
     std::string clean;
     clean.reserve(value.size());
-    for (char c : value)
+    for (char c : toNul(value))
         if (c != '\r' && c != '\n') clean.push_back(c);
 
     auto keyLine = [&](std::string_view name) {
@@ -235,13 +339,13 @@ std::string IniDocument::text() const {
 IniFile::IniFile(std::string path, FileStore& store, LegacyDecoder legacy)
     : path_(std::move(path)), store_(store), legacy_(std::move(legacy)) {}
 
-std::optional<IniDocument> IniFile::load(bool forWrite) const {
+std::optional<IniFile::Loaded> IniFile::load(bool forWrite) const {
     FileRead r = store_.read(path_);
     if (r.status == FileRead::Ok && r.bytes.size() > kMaxIniFileBytes)
         r.status = FileRead::Unreadable;
     switch (r.status) {
     case FileRead::Missing:
-        return IniDocument{};
+        return Loaded{IniDocument{}, TextEncoding::Utf8}; // a new file: UTF-8 without mark
     case FileRead::Unreadable:
         // Reads fall back to defaults; a write must not replace what it could not read.
         if (forWrite) throw IniWriteError(path_);
@@ -249,14 +353,15 @@ std::optional<IniDocument> IniFile::load(bool forWrite) const {
     case FileRead::Ok:
         break;
     }
-    return IniDocument::parse(decodeText(r.bytes, legacy_));
+    DecodedText d = decodeText(r.bytes, legacy_);
+    return Loaded{IniDocument::parse(d.text), d.encoding};
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view ident,
                                 std::string_view deflt) const {
     const auto doc = load(false);
     if (!doc) return std::string(deflt);
-    auto v = doc->get(section, ident);
+    auto v = doc->doc.get(section, ident);
     return v ? *v : std::string(deflt);
 }
 
@@ -264,16 +369,16 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view ide
                                   std::int32_t deflt) const {
     const auto doc = load(false);
     if (!doc) return deflt;
-    const auto v = doc->get(section, ident);
+    const auto v = doc->doc.get(section, ident);
     if (!v) return deflt;
     return parseIniInteger(*v).value_or(deflt);
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view ident,
                           std::string_view value) {
-    auto doc = load(true);
-    doc->set(section, ident, value);
-    store_.replace(path_, doc->text());
+    auto loaded = load(true);
+    loaded->doc.set(section, ident, value);
+    store_.replace(path_, encodeText(loaded->doc.text(), loaded->encoding));
 }
 
 void IniFile::WriteInteger(std::string_view section, std::string_view ident, std::int32_t value) {

@@ -3,7 +3,9 @@
 // blanks around names and values are trimmed and surrounding quotes stripped on
 // read; the first of duplicate keys wins and is the one updated; every other line,
 // comment and section survives a write; a new key goes to the end of its section;
-// lines end in CRLF. Every write goes to the file at once and replaces it whole.
+// CR, LF and CR LF each end a line, and writes end every line in CR LF; a NUL ends a
+// name or a value, as in C strings. A file keeps the encoding it came in. Every write
+// goes to the file at once and replaces it whole.
 #pragma once
 
 #include <cstdint>
@@ -46,11 +48,23 @@ class IniWriteError : public std::runtime_error {
     std::string path_;
 };
 
-// Bytes of a file in text: UTF-8 with or without BOM, UTF-16LE with BOM; other bytes
-// through `legacy` (the ANSI code page on Windows).
+// How a file's text is stored. Legacy is the ANSI code page (Latin-1 elsewhere): such
+// a file is written back in UTF-8 without mark.
+enum class TextEncoding { Utf8, Utf8Mark, Utf16LE, Utf16BE, Legacy };
+
+struct DecodedText {
+    std::string text; // always valid UTF-8
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+
+// Bytes of a file in text: a UTF-8, UTF-16LE or UTF-16BE mark is honoured (bytes that
+// do not decode become U+FFFD); without one, valid UTF-8 is UTF-8 and anything else
+// goes through `legacy` (the ANSI code page on Windows).
 using LegacyDecoder = std::function<std::string(std::string_view)>;
 std::string latin1ToUtf8(std::string_view bytes);
-std::string decodeText(std::string_view bytes, const LegacyDecoder& legacy = latin1ToUtf8);
+DecodedText decodeText(std::string_view bytes, const LegacyDecoder& legacy = latin1ToUtf8);
+// The bytes of `utf8` text in `encoding`, with its mark.
+std::string encodeText(std::string_view utf8, TextEncoding encoding);
 bool validUtf8(std::string_view s);
 
 // The parsed lines of a file, editable without losing anything else in it.
@@ -65,7 +79,7 @@ class IniDocument {
     struct Line {
         std::string text;
         enum Kind { Other, Section, Key } kind = Other;
-        std::string name; // section or key name, trimmed
+        std::string name; // section or key name, trimmed and cut at a NUL: what matches
     };
     std::vector<Line> lines_;
     // The index of the first section line named `section`, or npos.
@@ -85,7 +99,11 @@ class IniFile {
     void WriteInteger(std::string_view section, std::string_view ident, std::int32_t value);
 
   private:
-    std::optional<IniDocument> load(bool forWrite) const;
+    struct Loaded {
+        IniDocument doc;
+        TextEncoding encoding;
+    };
+    std::optional<Loaded> load(bool forWrite) const;
     std::string path_;
     FileStore& store_;
     LegacyDecoder legacy_;

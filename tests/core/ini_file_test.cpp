@@ -167,7 +167,7 @@ TEST_F(IniFileTest, ReadsUtf16AndBomAndLegacyBytes) {
     // Not UTF-8: through the legacy decoder (Latin-1 here).
     file() = "[moji]\r\nfontfamily=Caf\xE9\r\n";
     EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "Caf\xC3\xA9");
-    // A write keeps the contents and makes the file UTF-8 without BOM.
+    // A write keeps the contents and makes the legacy file UTF-8 without BOM.
     ini.WriteInteger("moji", "size", 9);
     EXPECT_EQ(file(), "[moji]\r\nfontfamily=Caf\xC3\xA9\r\nsize=9\r\n");
 }
@@ -177,12 +177,76 @@ TEST_F(IniFileTest, RepeatedByteOrderMarksDoNotHideTheFirstSection) {
     file() = "\xEF\xBB\xBF\xEF\xBB\xBF[sasi]\r\ncolor=7\r\n";
     EXPECT_EQ(ini.ReadInteger("sasi", "color", 0), 7);
     ini.WriteInteger("sasi", "color", 8);
-    EXPECT_EQ(file(), "[sasi]\r\ncolor=8\r\n");
-    // And a mark followed by bytes that are no UTF-8 must not turn into UTF-16.
-    file() = "\xEF\xBB\xBF\xFF\xFE\n[sasi]\ncolor=5\n";
-    ini.WriteInteger("moji", "size", 1);
-    EXPECT_EQ(ini.ReadInteger("sasi", "color", 0), 5);
-    EXPECT_TRUE(qm::validUtf8(file()));
+    EXPECT_EQ(file(), "\xEF\xBB\xBF[sasi]\r\ncolor=8\r\n");
+}
+
+// Each file as an old or hostile editor may leave it, and what the profile functions
+// make of it: line ends of every kind, marks of every encoding, NULs.
+TEST_F(IniFileTest, CarriageReturnsAloneEndLines) {
+    file() = "[sasi]\rcolor=7\r[moji]\rsize=9\rstyle=fsBold\r";
+    EXPECT_EQ(ini.ReadInteger("sasi", "color", 0), 7);
+    EXPECT_EQ(ini.ReadInteger("moji", "size", 0), 9);
+    EXPECT_EQ(ini.ReadString("moji", "style", ""), "fsBold");
+    // Mixed: a value ends at its CR, and what follows is a line of its own.
+    file() = "[moji]\r\nfontfamily=A\rsize=3\nstyle=x\r\n";
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "A");
+    EXPECT_EQ(ini.ReadInteger("moji", "size", 0), 3);
+    ini.WriteInteger("moji", "size", 4);
+    EXPECT_EQ(file(), "[moji]\r\nfontfamily=A\r\nsize=4\r\nstyle=x\r\n");
+}
+
+TEST_F(IniFileTest, AUtf8MarkIsHonouredEvenBeforeBytesThatAreNoUtf8) {
+    // The invalid byte becomes U+FFFD; the Japanese name stays Japanese.
+    file() = "\xEF\xBB\xBF[moji]\r\nfontfamily=\xE6\xB8\xB8\xFF\r\n";
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "\xE6\xB8\xB8\xEF\xBF\xBD");
+    // A truncated sequence is one replacement, a lone continuation byte another.
+    file() = "\xEF\xBB\xBF[moji]\r\nfontfamily=a\xE6\xB8"
+             "b\x80"
+             "c\r\n";
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "a\xEF\xBF\xBD"
+                                                        "b\xEF\xBF\xBD"
+                                                        "c");
+    // The write keeps the mark.
+    ini.WriteInteger("moji", "size", 9);
+    EXPECT_EQ(file(), "\xEF\xBB\xBF[moji]\r\nfontfamily=a\xEF\xBF\xBD"
+                      "b\xEF\xBF\xBD"
+                      "c\r\nsize=9\r\n");
+}
+
+std::string utf16(const std::u16string& text, bool bigEndian) {
+    std::string out;
+    for (char16_t c : u"\uFEFF" + text) {
+        const char lo = char(c & 0xFF), hi = char(c >> 8);
+        out.push_back(bigEndian ? hi : lo);
+        out.push_back(bigEndian ? lo : hi);
+    }
+    return out;
+}
+
+TEST_F(IniFileTest, Utf16FilesOfEitherByteOrderAreReadAndKeepTheirEncoding) {
+    for (bool be : {false, true}) {
+        SCOPED_TRACE(be ? "UTF-16BE" : "UTF-16LE");
+        file() = utf16(u"[moji]\r\nfontfamily=\u6E38\U0001D11E\r\n", be);
+        EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "游𝄞");
+        ini.WriteString("moji", "style", "fsBold");
+        EXPECT_EQ(file(), utf16(u"[moji]\r\nfontfamily=\u6E38\U0001D11E\r\nstyle=fsBold\r\n", be));
+        EXPECT_EQ(ini.ReadString("moji", "style", ""), "fsBold");
+    }
+}
+
+TEST_F(IniFileTest, ANulEndsANameOrAValue) {
+    using namespace std::string_literals;
+    file() = "[sasi]\r\ncolor\0junk=12\r\n[moji]\r\nfontfamily=Ab\0cd\r\nsize= \"8\0\"\r\n"s;
+    EXPECT_EQ(ini.ReadInteger("sasi", "color", 0), 12);
+    EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "Ab");
+    EXPECT_EQ(ini.ReadString("moji", "size", ""), "\"8"); // no closing quote before the NUL
+    // A write keeps the other lines' bytes, NULs included; the key it updates is
+    // written by its name, which ends at the NUL.
+    ini.WriteInteger("sasi", "color", 13);
+    EXPECT_EQ(file(), "[sasi]\r\ncolor=13\r\n[moji]\r\nfontfamily=Ab\0cd\r\nsize= \"8\0\"\r\n"s);
+    // A value written with a NUL ends there.
+    ini.WriteString("moji", "style", "fsBold\0fsItalic"s);
+    EXPECT_EQ(ini.ReadString("moji", "style", ""), "fsBold");
 }
 
 TEST_F(IniFileTest, LongValuesAreReadAsTheirFirst2047Characters) {
