@@ -5,9 +5,11 @@
 #include "failure_report.h"
 #include "font_style.h"
 #include "number_text.h"
+#include "ruler_texts.h"
 #include "sample_font.h"
 #include "scale_layout.h"
 #include "settings_file.h"
+#include "settings_io.h"
 #include "unit2.h"
 #include "unit5.h"
 
@@ -34,11 +36,8 @@
 qm::RulerState rulerState;
 TForm1* Form1 = nullptr;
 
-const QString TForm1::kBarHint =
-    QStringLiteral("ドラッグ:位置変更、ホイール:透明度変更、右クリック:"
-                   "ポップアップフォーム表示、中クリック:最小化");
-const QString TForm1::kHandleHint =
-    QStringLiteral("ドラッグ:サイズ・角度変更、中ボタンクリック:右向き0度");
+const QString TForm1::kBarHint = QString::fromUtf8(qm::texts::kBarHint);
+const QString TForm1::kHandleHint = QString::fromUtf8(qm::texts::kHandleHint);
 
 namespace {
 
@@ -80,16 +79,14 @@ TForm1::TForm1() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    pmColor = PopupMenu1->addAction(QStringLiteral("物差しの諸設定"));
-    pmsaisyou = PopupMenu1->addAction(QStringLiteral("最小化"));
-    pmAbout = PopupMenu1->addAction(QStringLiteral("About"));
-    MenuItem1 = PopupMenu1->addSeparator();
-    pmSyuryo = PopupMenu1->addAction(QStringLiteral("終了"));
-    pmColor->setObjectName(QStringLiteral("pmColor"));
-    pmsaisyou->setObjectName(QStringLiteral("pmsaisyou"));
-    pmAbout->setObjectName(QStringLiteral("pmAbout"));
-    MenuItem1->setObjectName(QStringLiteral("MenuItem1"));
-    pmSyuryo->setObjectName(QStringLiteral("pmSyuryo"));
+    QAction** items[] = {&pmColor, &pmsaisyou, &pmAbout, &MenuItem1, &pmSyuryo};
+    for (std::size_t i = 0; i < std::size(qm::texts::kRulerMenu); ++i) {
+        const auto& m = qm::texts::kRulerMenu[i];
+        *items[i] = std::string_view(m.text) == "-"
+                        ? PopupMenu1->addSeparator()
+                        : PopupMenu1->addAction(QString::fromUtf8(m.text));
+        (*items[i])->setObjectName(QString::fromUtf8(m.name));
+    }
     qm::connectGuarded(pmColor, &QAction::triggered, this, [this] { pmColorClick(); });
     qm::connectGuarded(pmsaisyou, &QAction::triggered, this, [this] { pmsaisyouClick(); });
     qm::connectGuarded(pmAbout, &QAction::triggered, this, [this] { pmAboutClick(); });
@@ -156,7 +153,7 @@ bool TForm1::FormCloseQuery() {
         // Reported as any failure; then the user may still quit, so that a file that
         // cannot be written never traps the program on screen.
         qm::reportFailure(e.text());
-        return qm::askYesNo(QStringLiteral("設定を保存できませんでした。保存せずに終了しますか?"));
+        return qm::askYesNo(QString::fromUtf8(qm::texts::kQuitWithoutSaving));
     }
 }
 
@@ -315,55 +312,36 @@ void TForm1::mojIroChange(qm::TAlphaColor) {
     qm::swallowed([&] { Selection1Track(); });
 }
 
-namespace {
-constexpr const char* kSasi = "sasi";
-constexpr const char* kMoji = "moji";
-// Sizes a settings file may ask for; beyond them text would take the screen (or
-// the machine) over, so they are brought back into this range.
-constexpr float kMinLoadedSize = 1, kMaxLoadedSize = 200;
-} // namespace
-
 void TForm1::iniYomu() {
-    const auto ini = qm::openSettings();
+    const qm::LoadedSettings loaded = qm::readSettings(*qm::openSettings());
     auto& s = rulerState;
-    s.sasiIro = static_cast<qm::TAlphaColor>(
-        ini->ReadInteger(kSasi, "color", std::int32_t(qm::kGreenYellow)));
-    s.mojIro =
-        static_cast<qm::TAlphaColor>(ini->ReadInteger(kMoji, "color", std::int32_t(qm::kBlack)));
-    lblKakudo.Font.setFamily(
-        QString::fromStdString(ini->ReadString(kMoji, "fontfamily", qm::kDefaultFamily)));
+    s.sasiIro = loaded.sasiIro;
+    s.mojIro = loaded.mojIro;
+    lblKakudo.Font.setFamily(QString::fromStdString(loaded.angleLabelFamily));
     QFont dmy = lblDmy->font();
-    dmy.setFamily(QString::fromStdString(ini->ReadString(kMoji, "fontfamily", qm::kDefaultFamily)));
-    const float size = float(ini->ReadInteger(kMoji, "size", std::int32_t(qm::kDefaultFontSize)));
-    qm::setFontSize(dmy, std::clamp(size, kMinLoadedSize, kMaxLoadedSize));
-    std::uint8_t style = 0;
-    try {
-        style = qm::parseStyle(ini->ReadString(kMoji, "style", ""));
-    } catch (const qm::UnknownStyleName& e) {
+    dmy.setFamily(QString::fromStdString(loaded.font.family));
+    qm::setFontSize(dmy, loaded.font.size);
+    if (loaded.badStyleName) {
         // Reported, then the ruler starts with no style: a bad style must not keep
         // the program from ever starting again.
-        qm::reportFailure(QStringLiteral("%1 はプロパティの要素としては不正です。")
-                              .arg(QString::fromStdString(e.name())));
+        qm::reportFailure(QString::fromStdString(
+            qm::texts::format1(qm::texts::kBadStyleName, *loaded.badStyleName)));
     }
-    dmy.setBold(style & qm::fsBold);
-    dmy.setItalic(style & qm::fsItalic);
-    dmy.setUnderline(style & qm::fsUnderline);
-    dmy.setStrikeOut(style & qm::fsStrikeOut);
+    dmy.setBold(loaded.font.style & qm::fsBold);
+    dmy.setItalic(loaded.font.style & qm::fsItalic);
+    dmy.setUnderline(loaded.font.style & qm::fsUnderline);
+    dmy.setStrikeOut(loaded.font.style & qm::fsStrikeOut);
     lblDmy->setFont(dmy);
 }
 
 void TForm1::iniKaku() {
     const auto ini = qm::openSettings();
-    const auto& s = rulerState;
     const qm::FontDesc sample = qm::fromQFont(Form2 ? Form2->lblText->font() : lblDmy->font());
     try {
-        ini->WriteInteger(kSasi, "color", std::int32_t(s.sasiIro));
-        ini->WriteInteger(kMoji, "color", std::int32_t(s.mojIro));
-        ini->WriteString(kMoji, "fontfamily", sample.family);
-        ini->WriteInteger(kMoji, "size", qm::roundEven(sample.size));
-        ini->WriteString(kMoji, "style", qm::styleText(sample.style));
+        qm::writeSettings(*ini, rulerState.sasiIro, rulerState.mojIro, sample);
     } catch (const qm::IniWriteError& e) {
-        throw qm::Failure(QStringLiteral("%1 に書き込めません").arg(qm::displayPath(e.path())));
+        throw qm::Failure(QString::fromStdString(
+            qm::texts::format1(qm::texts::kCannotWrite, qm::displayPath(e.path()).toStdString())));
     }
 }
 

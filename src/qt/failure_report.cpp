@@ -1,5 +1,7 @@
 #include "failure_report.h"
 
+#include "ruler_texts.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -13,8 +15,7 @@ FailureSink& sink() {
 } // namespace
 
 QString reportText(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
-    return message;
+    return QString::fromStdString(texts::reportText(message.toStdString()));
 }
 
 void setFailureSink(FailureSink s) {
