@@ -1,5 +1,6 @@
 #include "unit5.h"
 
+#include "help_text.h"
 #include "sample_font.h"
 #include "widgets.h"
 
@@ -13,59 +14,13 @@ namespace {
 constexpr int kClientW = 492, kClientH = 653;
 constexpr float kMemoFontSize = 14;
 
-const char* const kHelpLines[] = {
-    "",
-    "【ソフトの概要】",
-    "デスクトップ画面で斜め方向の長さを測れる物差しソフトです。",
-    "",
-    "【連絡先】",
-    "ご意見・不具合のご報告は、Quillmark プロジェクトの課題管理 (issue tracker) へお寄せください。",
-    "連絡先: Quillmark プロジェクトの issue tracker",
-    "",
-    "【取り扱い種別】",
-    "フリーソフト",
-    "",
-    "【動作環境】",
-    "Windows11で動作確認しています。",
-    "",
-    "【インストール・アンインストール方法】",
-    "任意のフォルダにQuillmark.exeを置いて起動するだけです。",
-    "レジストリは変更しませんので安心です。",
-    "いらなくなったら、そのフォルダごと削除すればOKです。",
-    "",
-    "//////////////////////////////////////////////////////////////////////////////",
-    "デスクトップ画面で斜め方向の長さを測れる物差しソフトです。",
-    "",
-    "物差し本体の、ドラッグで物差し自体を移動、マウスホイールで透明度の変更、",
-    "中ボタンクリックで最小化、右クリックでポップアップメニュー表示ができます。",
-    "丸い図形をドラッグして、物差しの長さと角度を変えることができます。",
-    "右クリックポップアップメニューの設定では、角度設定、物差しや文字の色設定、文字フォント",
-    "(フォント名・書体・サイズ)設定およびQuillmarkの終了ができます。",
-    "",
-    "Quillmark.exeを置いたフィルダにQuillmark.ini(諸設定を保存)が",
-    "生成されます。",
-    "",
-    "C++ と Qt 6 で作成し、Windows 11 と Linux で動作を確認しています。",
-    "",
-    "「Quillmark」はフリーソフトウェアで転載自由です。",
-    "",
-    "【変更履歴】",
-    "V1.0  最初の公開版。",
-    "V1.1  マウスホイールで透明度を変えられるようにしました。",
-    "V1.2  物差しの色と文字の色を設定できるようにしました。",
-    "      文字のフォント(フォント名・書体・サイズ)を設定できるようにしました。",
-    "V1.3  角度を数値で入力できるようにしました。",
-    "      ヘルプ画面を追加しました。",
-    "",
-};
-
 } // namespace
 
 TForm5::TForm5() {
     setObjectName(QStringLiteral("Form5"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Quillmark Help"));
+    setWindowTitle(QString::fromUtf8(qm::texts::kHelpCaption));
     setFixedSize(kClientW, kClientH);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -76,7 +31,7 @@ TForm5::TForm5() {
     qm::setFontSize(f, kMemoFontSize);
     Memo1->setFont(f);
     QStringList lines;
-    for (const char* l : kHelpLines)
+    for (const char* l : qm::texts::kHelpLines)
         lines << QString::fromUtf8(l);
     Memo1->setPlainText(lines.join(u'\n'));
     auto* layout = new QVBoxLayout(this);
@@ -92,6 +47,6 @@ TForm5::~TForm5() {
 void TForm5::FormCreate() {
     QTextCursor c(Memo1->document());
     c.movePosition(QTextCursor::Start);
-    c.insertText(QStringLiteral("Quillmark V1.3\n"));
+    c.insertText(QString::fromUtf8(qm::texts::kVersionLine) + QLatin1Char('\n'));
     Memo1->moveCursor(QTextCursor::Start);
 }
