@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
-# Builds the Windows layer (the core, the Win32 platform code and their tests) with
-# mingw-w64 and runs its tests under wine, in a prefix inside the build folder.
+# Builds the Windows program and the Windows layer's tests with mingw-w64 and runs the
+# tests under wine, in a prefix inside the build folder, with a private X server for
+# the windows.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/build-windows.sh
 build=build/mingw
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DQM_BUILD_APP=OFF -DQM_WERROR=ON >/dev/null
-cmake --build "$build" -j"$(nproc)"
 
 export WINEPREFIX="$PWD/$build/wineprefix" WINEARCH=win64 WINEDEBUG=-all
 # No desktop entries into the home folder, and no offers to fetch Mono or Gecko.
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-unset DISPLAY WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY
 mkdir -p "$WINEPREFIX"
-stop() { wineserver -k 2>/dev/null || true; }
+fd_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+xvfb=$!
+stop() {
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -f "$fd_file"
+}
 trap stop EXIT
+for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$fd_file")"
 # A persistent server, and the prefix's services started now, with their output
 # going nowhere: otherwise each test waits on them and ctest on their open pipes.
 wineserver -p
 wineboot -i >/dev/null 2>&1
+# Menus and tooltips of wine's own fonts have no Japanese glyphs: link a Japanese
+# family to them, as Windows does for its UI fonts.
+wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
+  /t REG_MULTI_SZ /d 'ipag.ttf,IPAGothic' /f >/dev/null 2>&1 || true
 ctest --test-dir "$build" --output-on-failure -j1 -E profile_diff
 # The differential test against the profile functions, with its counts shown.
 ctest --test-dir "$build" --output-on-failure -R profile_diff -V |

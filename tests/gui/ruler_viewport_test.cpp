@@ -20,13 +20,28 @@ QString t(float v) {
     return QString::fromStdString(qm::numberText(v));
 }
 
+// Every event lies on whole units and on the screen, as a pointer does on any system: the
+// same table of events drives the Windows ruler too.
+QPointF whole(double x, double y) {
+    return {std::round(x), std::round(y)};
+}
 QPointF handleCentre(const TForm1& f) {
-    return {f.Selection1.X + f.Selection1.Width / 2, f.Selection1.Y + f.Selection1.Height / 2};
+    return whole(f.Selection1.X + f.Selection1.Width / 2, f.Selection1.Y + f.Selection1.Height / 2);
 }
 QPointF onBar(const TForm1& f, double along) {
     const double a = f.Rectangle1.RotationAngle * M_PI / 180;
-    return {f.Rectangle1.X + along * std::cos(a) - 25 * std::sin(a),
-            f.Rectangle1.Y + along * std::sin(a) + 25 * std::cos(a)};
+    return whole(f.Rectangle1.X + along * std::cos(a) - 25 * std::sin(a),
+                 f.Rectangle1.Y + along * std::sin(a) + 25 * std::cos(a));
+}
+
+// A left drag whose every point lies on whole units.
+void dragWhole(TForm1* f, QPointF from, QPointF to, int steps = 4) {
+    press(f, from, Qt::LeftButton);
+    for (int i = 1; i <= steps; ++i) {
+        const QPointF p = from + (to - from) * i / steps;
+        moveTo(f, whole(p.x(), p.y()), Qt::LeftButton);
+    }
+    release(f, to, Qt::LeftButton);
 }
 
 // What the form and the ruler's state are after a step, exactly.
@@ -96,11 +111,11 @@ class RulerViewportTest : public QObject {
             expectWindowHoldsTheRuler(*f);
         };
         step();
-        drag(f, handleCentre(*f), handleCentre(*f) + QPointF(-300, 300)); // turn to 85.6°
+        dragWhole(f, handleCentre(*f), handleCentre(*f) + QPointF(-300, 300)); // turn to 85.6°
         step();
-        drag(f, handleCentre(*f), QPointF(3500, 1200), 6); // 1600 long: the window grows
+        dragWhole(f, handleCentre(*f), QPointF(2870, 1200), 6); // 950 long: the window grows
         step();
-        // Round a full circle at about 700 units, in one drag.
+        // Round a full circle at 500 units, in one drag.
         {
             const QPointF c(1920, 1080);
             const QPointF from = handleCentre(*f);
@@ -108,7 +123,7 @@ class RulerViewportTest : public QObject {
             QPointF at = from;
             for (int i = 0; i <= 24; ++i) {
                 const double a = i * 15 * M_PI / 180;
-                at = c + QPointF(700 * std::cos(a), 700 * std::sin(a));
+                at = whole(c.x() + 500 * std::cos(a), c.y() + 500 * std::sin(a));
                 moveTo(f, at, Qt::LeftButton);
                 if (i % 6 == 0) step();
             }
@@ -116,9 +131,9 @@ class RulerViewportTest : public QObject {
             step();
         }
         // The bottom-right grip: a larger handle.
-        const QPointF corner(f->Selection1.X + f->Selection1.Width,
-                             f->Selection1.Y + f->Selection1.Height);
-        drag(f, corner, corner + QPointF(40, 30));
+        const QPointF corner =
+            whole(f->Selection1.X + f->Selection1.Width, f->Selection1.Y + f->Selection1.Height);
+        dragWhole(f, corner, corner + QPointF(40, 30));
         step();
         // Move the whole ruler by its bar, then fade it twice.
         dragOnScreen(f, onBar(*f, 200), QPointF(123, -77));
@@ -129,9 +144,9 @@ class RulerViewportTest : public QObject {
         click(f, handleCentre(*f), Qt::MiddleButton); // 0°
         step();
         // Back near the pivot: a short bar; then one below the pivot's level.
-        drag(f, handleCentre(*f), QPointF(1920 + 60, 1080 + 10));
+        dragWhole(f, handleCentre(*f), QPointF(1920 + 60, 1080 + 10));
         step();
-        drag(f, handleCentre(*f), QPointF(1920 - 5, 1080 - 400));
+        dragWhole(f, handleCentre(*f), QPointF(1920 - 5, 1080 - 400));
         step();
         dragOnScreen(f, onBar(*f, 100), QPointF(-300, 200));
         step();

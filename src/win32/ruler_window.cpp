@@ -1,0 +1,692 @@
+#include "ruler_window.h"
+
+#include "forms.h"
+#include "gdiplus_all.h"
+#include "number_text.h"
+#include "ruler_texts.h"
+#include "settings_io.h"
+#include "settings_location.h"
+#include "win_util.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include <cmath>
+#include <cstring>
+
+qm::RulerState rulerState;
+TForm1* Form1 = nullptr;
+
+namespace {
+
+using qm::win::wide;
+
+constexpr wchar_t kClassName[] = L"QuillmarkRuler";
+constexpr unsigned kLeft = 1, kRight = 2, kMiddle = 4; // the Shift set's buttons
+constexpr double kPi = 3.14159265358979323846;
+
+unsigned buttonsOf(WPARAM wp) {
+    return ((wp & MK_LBUTTON) ? kLeft : 0) | ((wp & MK_RBUTTON) ? kRight : 0) |
+           ((wp & MK_MBUTTON) ? kMiddle : 0);
+}
+
+Gdiplus::Color withOpacity(qm::TAlphaColor c, float opacity) {
+    const double a = double((c >> 24) & 0xFF) * std::clamp(double(opacity), 0.0, 1.0);
+    return Gdiplus::Color(BYTE(std::lround(a)), BYTE((c >> 16) & 0xFF), BYTE((c >> 8) & 0xFF),
+                          BYTE(c & 0xFF));
+}
+
+// A GDI+ font for a font description; a family that is not installed falls back to
+// a generic one, as the settings file may name any family.
+std::unique_ptr<Gdiplus::Font> makeFont(const qm::FontDesc& d) {
+    int style = Gdiplus::FontStyleRegular;
+    if (d.style & qm::fsBold) style |= Gdiplus::FontStyleBold;
+    if (d.style & qm::fsItalic) style |= Gdiplus::FontStyleItalic;
+    if (d.style & qm::fsUnderline) style |= Gdiplus::FontStyleUnderline;
+    if (d.style & qm::fsStrikeOut) style |= Gdiplus::FontStyleStrikeout;
+    const float size = std::clamp(d.size, 1.0f, 200.0f);
+    const std::wstring candidates[] = {wide(d.family), wide(qm::win::systemFontFamily()), L"Arial",
+                                       L"Liberation Sans"};
+    for (const auto& name : candidates) {
+        Gdiplus::FontFamily family(name.c_str());
+        if (!family.IsAvailable()) continue;
+        auto f = std::make_unique<Gdiplus::Font>(&family, size, style, Gdiplus::UnitPixel);
+        if (f->GetLastStatus() == Gdiplus::Ok) return f;
+    }
+    return std::make_unique<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(), size, style,
+                                           Gdiplus::UnitPixel);
+}
+
+bool finite(const TForm1::Bar& b) {
+    return std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) &&
+           std::isfinite(b.RotationAngle);
+}
+
+std::wstring decimalSeparator() {
+    wchar_t sep[8] = L".";
+    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, sep, 8);
+    return sep;
+}
+std::string shortAngle(float k) {
+    return qm::shortAngleText(k, qm::win::utf8(decimalSeparator()));
+}
+std::string longAngle(float k) {
+    return qm::longAngleText(k, qm::win::utf8(decimalSeparator()));
+}
+
+} // namespace
+
+TForm1::TForm1() {
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &TForm1::wndProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"IDI_ICON1");
+        wc.lpszClassName = kClassName;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+    // Topmost and layered; a popup with a task-bar entry (WS_EX_APPWINDOW), so it can
+    // be restored after minimising.
+    hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_APPWINDOW, kClassName,
+                           L"Quillmark", WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, 0, 0, clientWidth_,
+                           clientHeight_, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (!hwnd) throw qm::win::Failure("cannot create the ruler window");
+    HDC screen = GetDC(nullptr);
+    scale_ = std::max(1, GetDeviceCaps(screen, LOGPIXELSX)) / 96.0;
+    ReleaseDC(nullptr, screen);
+
+    lblKakudo.Font.family = qm::kDefaultFamily;
+    lblKakudo.Font.size = qm::kDefaultFontSize;
+
+    PopupMenu1 = CreatePopupMenu();
+    for (int i = 0; i < int(std::size(qm::texts::kRulerMenu)); ++i) {
+        const auto& m = qm::texts::kRulerMenu[i];
+        if (std::string_view(m.text) == "-")
+            AppendMenuW(PopupMenu1, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenuW(PopupMenu1, MF_STRING, UINT_PTR(i + 1), wide(m.text).c_str());
+    }
+
+    tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (tooltip) {
+        TOOLINFOW ti{};
+        ti.cbSize = sizeof ti;
+        ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        ti.hwnd = hwnd;
+        ti.uId = UINT_PTR(hwnd);
+        ti.lpszText = LPSTR_TEXTCALLBACKW;
+        SendMessageW(tooltip, TTM_ADDTOOLW, 0, LPARAM(&ti));
+        SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, 600);
+        // The hints are Japanese: a family that has their glyphs.
+        tooltipFont_ = qm::win::japaneseUiFont(int(std::lround(12 * scale_)));
+        SendMessageW(tooltip, WM_SETFONT, WPARAM(tooltipFont_), FALSE);
+    }
+}
+
+TForm1::~TForm1() {
+    Image1.reset();
+    if (memDC_) {
+        SelectObject(memDC_, oldBitmap_);
+        DeleteDC(memDC_);
+    }
+    if (dib_) DeleteObject(dib_);
+    if (PopupMenu1) DestroyMenu(PopupMenu1);
+    if (tooltipFont_) DeleteObject(tooltipFont_);
+    if (hwnd) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd);
+    }
+    if (Form1 == this) Form1 = nullptr;
+}
+
+// ---- creation, show, close ----
+
+void TForm1::FormCreate() {
+    auto& s = rulerState;
+    s.mojIro = qm::kBlack;
+    s.sasiIro = qm::kGreenYellow;
+    iniYomu();
+    Rectangle1.Height = qm::kBarHeight;
+    Rectangle1.Width = qm::kBarStartWidth;
+    Selection1.Height = qm::kHandleSize;
+    Selection1.Width = qm::kHandleSize;
+    s.wheelEvery = 1;
+    s.wheelCount = 0;
+    s.toumeido = qm::kStartOpacity;
+    Rectangle1.Opacity = qm::kStartOpacity;
+    Selection1.Opacity = qm::kStartOpacity;
+
+    // The form is twice the screen, centred on it: half a screen beyond every edge.
+    const double W = GetSystemMetrics(SM_CXSCREEN) / scale_;
+    const double H = GetSystemMetrics(SM_CYSCREEN) / scale_;
+    clientWidth_ = 2 * qm::roundEven(W);
+    clientHeight_ = 2 * qm::roundEven(H);
+    formOrigin_ = {-qm::roundEven(W / 2), -qm::roundEven(H / 2)};
+
+    Rectangle1.X = static_cast<float>(clientWidth_ / 2.0);
+    Rectangle1.Y = static_cast<float>(clientHeight_ / 2.0);
+    Selection1.X = Rectangle1.X + Rectangle1.Width;
+    Selection1.Y = Rectangle1.Y;
+    Selection1.Height = Rectangle1.Height;
+    Selection1.Width = Rectangle1.Height;
+    sasiIroChange(s.sasiIro);
+    geometryChanged(true);
+}
+
+void TForm1::Show() {
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+}
+
+void TForm1::FormShow() {
+    qm::win::swallowed([&] {
+        if (!Form2) return;
+        Form2->lblTextFont = lblDmy; // the loaded font reaches the sample
+        memoriKak(rulerState.mojIro);
+        lblkakudoKak(rulerState.kakudo, Form2->lblTextFont, rulerState.mojIro);
+    });
+    geometryChanged(true);
+}
+
+bool TForm1::FormCloseQuery() {
+    try {
+        iniKaku();
+        return true;
+    } catch (const std::exception& e) {
+        qm::win::report(e.what());
+        return qm::win::askYesNo(qm::texts::kQuitWithoutSaving);
+    }
+}
+
+// ---- gestures ----
+
+void TForm1::Rectangle1MouseDown(unsigned buttons, qm::PointF p) {
+    if (buttons & kLeft) {
+        POINT at;
+        GetCursorPos(&at);
+        windowDrag_ = WindowDrag{at, formOrigin_};
+        SetCapture(hwnd);
+    } else if (buttons & kRight) {
+        // The menu opens at the pointer, rounded to whole units.
+        const int x = int(std::lround(qm::roundEven(p.x) * scale_));
+        const int y = int(std::lround(qm::roundEven(p.y) * scale_));
+        SetForegroundWindow(hwnd);
+        const int id =
+            TrackPopupMenu(PopupMenu1, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, hwnd, nullptr);
+        PostMessageW(hwnd, WM_NULL, 0, 0);
+        if (id > 0) command(id);
+    } else if (buttons & kMiddle) {
+        ShowWindow(hwnd, SW_MINIMIZE);
+    }
+}
+
+void TForm1::Rectangle1MouseWheel(int wheelDelta) {
+    if (!qm::opacityStep(rulerState, wheelDelta)) return;
+    Rectangle1.Opacity = rulerState.toumeido;
+    Selection1.Opacity = rulerState.toumeido;
+    render();
+}
+
+void TForm1::Selection1MouseDown(unsigned buttons) {
+    if (!(buttons & (kLeft | kRight)) && (buttons & kMiddle)) kakudoSet(0);
+}
+
+bool TForm1::Selection1Track() {
+    POINT p;
+    GetCursorPos(&p);
+    return Selection1Track({float(p.x / scale_), float(p.y / scale_)});
+}
+
+bool TForm1::Selection1Track(qm::PointF pointer) {
+    auto& s = rulerState;
+    const qm::TrackInput in{pointer.x,    pointer.y,     Selection1.X,
+                            Selection1.Y, ClientWidth(), ClientHeight()};
+    float barWidth = 0;
+    if (!qm::trackCompute(s, in, barWidth)) return false;
+    Rectangle1.Width = barWidth;
+    Rectangle1.RotationAngle = s.kakudo;
+    if (!Form2) { // during the ruler's own creation
+        geometryChanged();
+        return true;
+    }
+    Form2->setCurrentAngle(wide(longAngle(s.kakudo)));
+    lblkakudoKak(s.kakudo, Form2->lblTextFont, s.mojIro);
+    memoriKak(s.mojIro);
+    geometryChanged();
+    return true;
+}
+
+void TForm1::kakudoSet(float kak) {
+    auto& s = rulerState;
+    s.kakudo = kak;
+    if (Form2) Form2->setCurrentAngle(wide(longAngle(s.kakudo)));
+    const auto h =
+        qm::angleSet(s, kak, Rectangle1.X, Rectangle1.Y, Rectangle1.Width, Rectangle1.Height);
+    Rectangle1.RotationAngle = s.kakudo;
+    lblKakudo.Text = shortAngle(s.kakudo);
+    Selection1.X = h.x;
+    Selection1.Y = h.y;
+    Selection1.Height = h.height;
+    Selection1.Width = h.width;
+    geometryChanged();
+}
+
+void TForm1::lblkakudoKak(float kak, const qm::FontDesc& fon, qm::TAlphaColor iro) {
+    lblKakudo.Font = fon;
+    lblKakudo.Color = iro;
+    lblKakudo.Text = shortAngle(kak);
+}
+
+void TForm1::memoriKak(qm::TAlphaColor iro) {
+    ++memoriRuns;
+    auto& s = rulerState;
+    const qm::FontDesc font = Form2 ? Form2->lblTextFont : lblDmy;
+    if (!faceFontKnown_ || font.family != faceFont_.family || font.size != faceFont_.size ||
+        font.style != faceFont_.style) {
+        // The size of "100" in the sample font stands for every number's box.
+        const auto f = makeFont(font);
+        Gdiplus::Bitmap probe(1, 1, PixelFormat32bppPARGB);
+        Gdiplus::Graphics g(&probe);
+        Gdiplus::RectF box;
+        g.MeasureString(L"100", 3, f.get(), Gdiplus::PointF(0, 0),
+                        Gdiplus::StringFormat::GenericTypographic(), &box);
+        faceHundred_ = {box.Width, double(f->GetHeight(96.0f))};
+        faceFont_ = font;
+        faceFontKnown_ = true;
+    }
+    const qm::ScaleFace face =
+        qm::layoutScale(Rectangle1.Width, Rectangle1.Height, s.sasiIro, iro, faceHundred_, s.haba);
+    Circle1Fill = s.sasiIro;
+    if (face.bitmapWidth <= 0 || face.bitmapHeight <= 0) return;
+    // Never cleared: a new size gives a new, transparent face, while the same size
+    // keeps the previous one under the new drawing.
+    if (!Image1 || int(Image1->GetWidth()) != face.bitmapWidth ||
+        int(Image1->GetHeight()) != face.bitmapHeight) {
+        Image1 = std::make_unique<Gdiplus::Bitmap>(face.bitmapWidth, face.bitmapHeight,
+                                                   PixelFormat32bppPARGB);
+        if (Image1->GetLastStatus() != Gdiplus::Ok) {
+            Image1.reset(); // no memory for it: no face rather than a failure
+            return;
+        }
+    }
+    Gdiplus::Graphics g(Image1.get());
+    g.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
+    Gdiplus::SolidBrush background(withOpacity(face.background, 1));
+    g.FillRectangle(&background, 0, 0, face.bitmapWidth, face.bitmapHeight);
+    // Lines are axis-aligned: each a crisp one-unit strip on the whole-unit grid.
+    Gdiplus::SolidBrush ink(withOpacity(face.ink, 1));
+    for (const auto& l : face.lines) {
+        if (l.x1 == l.x2)
+            g.FillRectangle(&ink, Gdiplus::RectF(float(l.x1), float(l.y1), 1, float(l.y2 - l.y1)));
+        else
+            g.FillRectangle(&ink, Gdiplus::RectF(float(l.x1), float(l.y1), float(l.x2 - l.x1), 1));
+    }
+    g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit); // grayscale
+    const auto f = makeFont(font);
+    for (const auto& t : face.texts) {
+        Gdiplus::StringFormat fmt(Gdiplus::StringFormat::GenericTypographic());
+        fmt.SetFormatFlags(fmt.GetFormatFlags() | Gdiplus::StringFormatFlagsNoWrap |
+                           Gdiplus::StringFormatFlagsNoClip);
+        auto align = [](qm::TextAlign a) {
+            return a == qm::TextAlign::Leading  ? Gdiplus::StringAlignmentNear
+                   : a == qm::TextAlign::Center ? Gdiplus::StringAlignmentCenter
+                                                : Gdiplus::StringAlignmentFar;
+        };
+        fmt.SetAlignment(align(t.horizontal));
+        fmt.SetLineAlignment(align(t.vertical));
+        const std::wstring text = wide(t.text);
+        g.DrawString(text.c_str(), int(text.size()), f.get(),
+                     Gdiplus::RectF(float(t.left), float(t.top), float(t.right - t.left),
+                                    float(t.bottom - t.top)),
+                     &fmt, &ink);
+    }
+}
+
+void TForm1::sasiIroChange(qm::TAlphaColor iro) {
+    Rectangle1.Fill = iro;
+    bool drawn = false;
+    qm::win::swallowed([&] { drawn = Selection1Track(); });
+    if (shown_ && !drawn) render();
+}
+
+void TForm1::mojIroChange(qm::TAlphaColor) {
+    bool drawn = false;
+    qm::win::swallowed([&] { drawn = Selection1Track(); });
+    if (shown_ && !drawn) render();
+}
+
+void TForm1::iniYomu() {
+    const qm::LoadedSettings loaded = qm::readSettings(*qm::openSettings());
+    rulerState.sasiIro = loaded.sasiIro;
+    rulerState.mojIro = loaded.mojIro;
+    lblKakudo.Font.family = loaded.angleLabelFamily;
+    lblDmy = loaded.font;
+    if (loaded.badStyleName) {
+        // Reported, then the ruler starts with no style: a bad style must not keep
+        // the program from ever starting again.
+        qm::win::report(qm::texts::format1(qm::texts::kBadStyleName, *loaded.badStyleName));
+    }
+}
+
+void TForm1::iniKaku() {
+    const auto ini = qm::openSettings();
+    const qm::FontDesc sample = Form2 ? Form2->lblTextFont : lblDmy;
+    try {
+        qm::writeSettings(*ini, rulerState.sasiIro, rulerState.mojIro, sample);
+    } catch (const qm::IniWriteError& e) {
+        throw qm::win::Failure(qm::texts::format1(qm::texts::kCannotWrite, e.path()));
+    }
+}
+
+void TForm1::pmColorClick() {
+    if (Form2 && !Form2->Visible()) Form2->Show();
+}
+
+void TForm1::pmsaisyouClick() {
+    ShowWindow(hwnd, SW_MINIMIZE);
+}
+
+void TForm1::pmAboutClick() {
+    if (Form5) Form5->Show();
+}
+
+void TForm1::pmSyuryoClick() {
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+}
+
+void TForm1::command(int id) {
+    switch (id - 1) {
+    case qm::texts::pmColor:
+        pmColorClick();
+        break;
+    case qm::texts::pmsaisyou:
+        pmsaisyouClick();
+        break;
+    case qm::texts::pmAbout:
+        pmAboutClick();
+        break;
+    case qm::texts::pmSyuryo:
+        pmSyuryoClick();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- geometry and drawing ----
+
+qm::RectF TForm1::handleRect() const {
+    return {Selection1.X, Selection1.Y, Selection1.Width, Selection1.Height};
+}
+
+bool TForm1::barContains(qm::PointF p) const {
+    if (!finite(Rectangle1) || !(Rectangle1.Width > 0)) return false;
+    const double a = -double(Rectangle1.RotationAngle) * kPi / 180;
+    const double dx = double(p.x) - Rectangle1.X, dy = double(p.y) - Rectangle1.Y;
+    const double x = dx * std::cos(a) - dy * std::sin(a), y = dx * std::sin(a) + dy * std::cos(a);
+    return x >= 0 && x <= Rectangle1.Width && y >= 0 && y <= Rectangle1.Height;
+}
+
+bool TForm1::handleContains(qm::PointF p) const {
+    return qm::handleContains(handleRect(), p);
+}
+
+POINT TForm1::screenPointOf(qm::PointF p) const {
+    return {LONG(std::lround((p.x + formOrigin_.x) * scale_)),
+            LONG(std::lround((p.y + formOrigin_.y) * scale_))};
+}
+
+qm::PointF TForm1::formPointAt(POINT screen) const {
+    return {float(screen.x / scale_ - formOrigin_.x), float(screen.y / scale_ - formOrigin_.y)};
+}
+
+qm::RulerGeometry TForm1::rulerGeometry() const {
+    return {{Rectangle1.X, Rectangle1.Y},
+            Rectangle1.Width,
+            Rectangle1.Height,
+            handleRect(),
+            ClientWidth(),
+            ClientHeight()};
+}
+
+void TForm1::geometryChanged(bool fit) {
+    viewport_ =
+        fit ? qm::fitViewport(rulerGeometry()) : qm::followViewport(rulerGeometry(), viewport_);
+    if (shown_) render();
+}
+
+std::uint32_t TForm1::pixelAt(qm::PointF p) const {
+    if (!bits_) return 0;
+    const int x = int(std::floor((p.x - viewport_.rect.x) * scale_));
+    const int y = int(std::floor((p.y - viewport_.rect.y) * scale_));
+    if (x < 0 || y < 0 || x >= dibW_ || y >= dibH_) return 0;
+    return static_cast<const std::uint32_t*>(
+        bits_)[std::size_t(y) * std::size_t(dibW_) + std::size_t(x)];
+}
+
+void TForm1::render() {
+    const qm::RectI& v = viewport_.rect;
+    const int w = std::max(1, int(std::ceil(v.w * scale_)));
+    const int h = std::max(1, int(std::ceil(v.h * scale_)));
+    if (!memDC_) {
+        memDC_ = CreateCompatibleDC(nullptr);
+        if (!memDC_) return;
+    }
+    if (w != dibW_ || h != dibH_) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h; // top-down
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        bi.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!dib) return; // no memory for the window: keep the last frame
+        HGDIOBJ old = SelectObject(memDC_, dib);
+        if (!oldBitmap_) oldBitmap_ = old;
+        if (dib_) DeleteObject(dib_);
+        dib_ = dib;
+        bits_ = bits;
+        dibW_ = w;
+        dibH_ = h;
+    }
+    std::memset(bits_, 0, std::size_t(w) * std::size_t(h) * 4);
+    {
+        // GDI+ straight into the DIB's bits, premultiplied, so per-pixel alpha is kept.
+        Gdiplus::Bitmap canvas(w, h, w * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(bits_));
+        Gdiplus::Graphics g(&canvas);
+        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        g.ScaleTransform(float(scale_), float(scale_));
+        g.TranslateTransform(float(-v.x), float(-v.y));
+        // A bar asked to be narrower than nothing shows no face.
+        if (finite(Rectangle1) && Rectangle1.Width > 0) {
+            const Gdiplus::GraphicsState st = g.Save();
+            g.TranslateTransform(Rectangle1.X, Rectangle1.Y);
+            g.RotateTransform(Rectangle1.RotationAngle);
+            Gdiplus::SolidBrush fill(withOpacity(Rectangle1.Fill, Rectangle1.Opacity));
+            g.FillRectangle(&fill, Gdiplus::RectF(0, 0, Rectangle1.Width, Rectangle1.Height));
+            if (Image1) {
+                // The face at the bar's opacity, 1:1 (it is Round(width) wide).
+                Gdiplus::ColorMatrix m = {{{1, 0, 0, 0, 0},
+                                           {0, 1, 0, 0, 0},
+                                           {0, 0, 1, 0, 0},
+                                           {0, 0, 0, Rectangle1.Opacity, 0},
+                                           {0, 0, 0, 0, 1}}};
+                Gdiplus::ImageAttributes attrs;
+                attrs.SetColorMatrix(&m);
+                const float fw = float(Image1->GetWidth()), fh = float(Image1->GetHeight());
+                g.DrawImage(Image1.get(), Gdiplus::RectF(0, 0, fw, fh), 0, 0, fw, fh,
+                            Gdiplus::UnitPixel, &attrs);
+            }
+            g.Restore(st);
+        }
+        const auto hr = handleRect();
+        if (std::isfinite(hr.x) && std::isfinite(hr.y) && std::isfinite(hr.w) &&
+            std::isfinite(hr.h)) {
+            const float d = std::min(hr.w, hr.h);
+            Gdiplus::SolidBrush disc(withOpacity(Circle1Fill, Selection1.Opacity));
+            g.FillEllipse(&disc, hr.x + hr.w / 2 - d / 2, hr.y + hr.h / 2 - d / 2, d, d);
+            const auto f = makeFont(lblKakudo.Font);
+            Gdiplus::StringFormat fmt;
+            fmt.SetAlignment(Gdiplus::StringAlignmentNear);
+            fmt.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+            Gdiplus::SolidBrush ink(withOpacity(lblKakudo.Color, Selection1.Opacity));
+            const std::wstring text = wide(lblKakudo.Text);
+            g.SetClip(Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h));
+            g.DrawString(text.c_str(), int(text.size()), f.get(),
+                         Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h), &fmt, &ink);
+            g.ResetClip();
+        }
+    }
+    POINT dst{LONG(std::lround((formOrigin_.x + v.x) * scale_)),
+              LONG(std::lround((formOrigin_.y + v.y) * scale_))};
+    SIZE size{w, h};
+    POINT src{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(hwnd, nullptr, &dst, &size, memDC_, &src, 0, &blend, ULW_ALPHA);
+    ++frames;
+}
+
+// ---- the window procedure ----
+
+LRESULT CALLBACK TForm1::wndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+        SetWindowLongPtrW(h, GWLP_USERDATA, LONG_PTR(cs->lpCreateParams));
+        static_cast<TForm1*>(cs->lpCreateParams)->hwnd = h; // before CreateWindowEx returns
+    }
+    auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(h, msg, wp, lp);
+    LRESULT result = 0;
+    bool handled = false;
+    qm::win::guarded([&] {
+        result = self->handle(msg, wp, lp);
+        handled = true;
+    });
+    return handled ? result : 0;
+}
+
+LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        mouseDown(kLeft, wp);
+        return 0;
+    case WM_RBUTTONDOWN:
+        mouseDown(kRight, wp);
+        return 0;
+    case WM_MBUTTONDOWN:
+        mouseDown(kMiddle, wp);
+        return 0;
+    case WM_MOUSEMOVE:
+        mouseMove(wp);
+        return 0;
+    case WM_LBUTTONUP:
+        mouseUp(kLeft);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (handleDrag_) geometryChanged(true);
+        handleDrag_.reset();
+        windowDrag_.reset();
+        return 0;
+    case WM_MOUSEWHEEL: {
+        const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        if (barContains(formPointAt(at))) Rectangle1MouseWheel(GET_WHEEL_DELTA_WPARAM(wp));
+        return 0;
+    }
+    case WM_NOTIFY: {
+        auto* nm = reinterpret_cast<NMHDR*>(lp);
+        if (nm->hwndFrom == tooltip && nm->code == TTN_GETDISPINFOW) {
+            auto* di = reinterpret_cast<NMTTDISPINFOW*>(lp);
+            static std::wstring text;
+            text = hoverPart_ == 2   ? wide(qm::texts::kHandleHint)
+                   : hoverPart_ == 1 ? wide(qm::texts::kBarHint)
+                                     : std::wstring();
+            di->lpszText = text.data();
+        }
+        return 0;
+    }
+    case WM_CLOSE: {
+        bool canClose = false;
+        qm::win::guarded([&] { canClose = FormCloseQuery(); });
+        if (canClose) DestroyWindow(hwnd);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0); // closing the ruler ends the program
+        return 0;
+    default:
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    }
+}
+
+void TForm1::mouseDown(unsigned button, WPARAM wp) {
+    const DWORD pos = GetMessagePos();
+    const POINT screen{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    const qm::PointF p = formPointAt(screen);
+    const unsigned buttons = buttonsOf(wp) | button;
+    if (handleContains(p)) {
+        Selection1MouseDown(buttons);
+        if (button == kLeft) {
+            handleDrag_ = HandleDrag{qm::gripAt(handleRect(), p), handleRect(), p};
+            SetCapture(hwnd);
+        }
+    } else if (barContains(p)) {
+        Rectangle1MouseDown(buttons, {float(screen.x / scale_), float(screen.y / scale_)});
+    }
+}
+
+void TForm1::mouseMove(WPARAM wp) {
+    const DWORD pos = GetMessagePos();
+    const POINT screen{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    const qm::PointF p = formPointAt(screen);
+    if (handleDrag_ && (wp & MK_LBUTTON)) {
+        const auto r = qm::dragHandle(handleDrag_->grip, handleDrag_->atPress, handleDrag_->press,
+                                      p, float(ClientWidth()), float(ClientHeight()));
+        Selection1.X = r.x;
+        Selection1.Y = r.y;
+        Selection1.Width = r.w;
+        Selection1.Height = r.h;
+        if (!Selection1Track({float(screen.x / scale_), float(screen.y / scale_)}))
+            geometryChanged();
+        return;
+    }
+    if (windowDrag_ && (wp & MK_LBUTTON)) {
+        // The whole form moves with the pointer; the real window with it.
+        formOrigin_ = {windowDrag_->formAtPress.x +
+                           LONG(std::lround((screen.x - windowDrag_->pressScreen.x) / scale_)),
+                       windowDrag_->formAtPress.y +
+                           LONG(std::lround((screen.y - windowDrag_->pressScreen.y) / scale_))};
+        SetWindowPos(hwnd, nullptr, LONG(std::lround((formOrigin_.x + viewport_.rect.x) * scale_)),
+                     LONG(std::lround((formOrigin_.y + viewport_.rect.y) * scale_)), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    const int part = handleContains(p) ? 2 : barContains(p) ? 1 : 0;
+    if (part != hoverPart_) {
+        hoverPart_ = part;
+        if (tooltip) SendMessageW(tooltip, TTM_POP, 0, 0);
+    }
+}
+
+void TForm1::mouseUp(unsigned button) {
+    if (button != kLeft) return;
+    const bool wasHandleDrag = handleDrag_.has_value();
+    handleDrag_.reset();
+    windowDrag_.reset();
+    if (GetCapture() == hwnd) ReleaseCapture();
+    // The drag is over: the window shrinks back to what the ruler needs.
+    if (wasHandleDrag) geometryChanged(true);
+}

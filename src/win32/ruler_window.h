@@ -1,0 +1,154 @@
+// The ruler window on Windows: a layered, topmost popup with a task-bar entry. The
+// form is twice the screen, centred on it, and every computation works in its
+// logical coordinates; the real window is the core's viewport of it, moved, resized
+// and repainted in one UpdateLayeredWindow call. Fully transparent pixels let the
+// pointer through: that is all click-through needs.
+#pragma once
+
+#include "font_desc.h"
+#include "handle_geometry.h"
+#include "ruler_state.h"
+#include "scale_layout.h"
+#include "viewport.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+extern qm::RulerState rulerState;
+
+class TForm1 {
+  public:
+    struct Bar {
+        float X = 300, Y = 300, Width = 150, Height = 40;
+        float RotationAngle = 0; // about the top-left corner
+        float Opacity = 1;
+        qm::TAlphaColor Fill = qm::kGreenYellow;
+    };
+    struct Handle {
+        float X = 450, Y = 300, Width = 40, Height = 40;
+        float Opacity = 1;
+    };
+    struct AngleLabel {
+        std::string Text = "0";
+        qm::FontDesc Font;
+        qm::TAlphaColor Color = qm::kBlack;
+    };
+
+    TForm1();
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    Bar Rectangle1;
+    Handle Selection1;
+    qm::TAlphaColor Circle1Fill = qm::kGreenYellow;
+    AngleLabel lblKakudo;
+    qm::FontDesc lblDmy; // the loaded font, until the first show
+    int memoriRuns = 0;
+    HWND hwnd = nullptr;
+    HMENU PopupMenu1 = nullptr;
+    HWND tooltip = nullptr;
+
+    // The form: its client size and its top-left corner on the screen (logical).
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    int Left() const { return formOrigin_.x; }
+    int Top() const { return formOrigin_.y; }
+    const qm::Viewport& viewport() const { return viewport_; }
+    // Physical pixels per logical unit.
+    double scale() const { return scale_; }
+    // Where a form point is on the screen, and the reverse (physical pixels).
+    POINT screenPointOf(qm::PointF formPoint) const;
+    qm::PointF formPointAt(POINT screen) const;
+
+    void FormCreate();
+    void FormShow();
+    // Writes the settings; false when the close must be abandoned.
+    bool FormCloseQuery();
+    void Show();
+
+    void Rectangle1MouseDown(unsigned buttons, qm::PointF screenPos);
+    void Rectangle1MouseWheel(int wheelDelta);
+    void Selection1MouseDown(unsigned buttons);
+    // The track computation with the pointer's screen position (logical). False when
+    // it stopped at its first step.
+    bool Selection1Track(qm::PointF pointer);
+    bool Selection1Track();
+
+    void pmColorClick();
+    void pmsaisyouClick();
+    void pmAboutClick();
+    void pmSyuryoClick();
+
+    void sasiIroChange(qm::TAlphaColor iro);
+    void mojIroChange(qm::TAlphaColor iro);
+    void kakudoSet(float kak);
+    void lblkakudoKak(float kak, const qm::FontDesc& fon, qm::TAlphaColor iro);
+    void memoriKak(qm::TAlphaColor iro);
+    void iniYomu();
+    void iniKaku();
+
+    // Hit tests in form coordinates.
+    bool barContains(qm::PointF p) const;
+    bool handleContains(qm::PointF p) const;
+
+    // The last frame's pixel (premultiplied 0xAARRGGBB) at a form point; 0 outside.
+    std::uint32_t pixelAt(qm::PointF formPoint) const;
+    int frames = 0; // how many times the window was drawn
+
+  private:
+    static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    void mouseDown(unsigned button, WPARAM wp);
+    void mouseMove(WPARAM wp);
+    void mouseUp(unsigned button);
+    void command(int id);
+    // After every change of what the window shows: a new viewport if the ruler left
+    // it (`fit`: shrunk to the ruler), then one UpdateLayeredWindow.
+    void geometryChanged(bool fit = false);
+    void render();
+    qm::RulerGeometry rulerGeometry() const;
+    qm::RectF handleRect() const;
+
+    struct HandleDrag {
+        qm::Grip grip;
+        qm::RectF atPress;
+        qm::PointF press;
+    };
+    std::optional<HandleDrag> handleDrag_;
+    struct WindowDrag {
+        POINT pressScreen;
+        POINT formAtPress;
+    };
+    std::optional<WindowDrag> windowDrag_;
+    int hoverPart_ = 0; // 0 nothing, 1 bar, 2 handle: which hint the tooltip shows
+
+    POINT formOrigin_{0, 0};
+    int clientWidth_ = 600, clientHeight_ = 600; // the design size until creation
+    qm::Viewport viewport_{};
+    double scale_ = 1;
+    bool shown_ = false;
+    HFONT tooltipFont_ = nullptr;
+
+    // The layered window's pixels: a top-down premultiplied DIB.
+    HDC memDC_ = nullptr;
+    HBITMAP dib_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    void* bits_ = nullptr;
+    int dibW_ = 0, dibH_ = 0;
+    // The bar's face, drawn by memoriKak and kept between drawings.
+    std::unique_ptr<Gdiplus::Bitmap> Image1;
+    qm::TextSize faceHundred_;
+    qm::FontDesc faceFont_;
+    bool faceFontKnown_ = false;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,60 @@
+#include "win_util.h"
+
+#include "ruler_texts.h"
+
+#include <windows.h>
+
+namespace qm::win {
+
+std::wstring wide(std::string_view s) {
+    if (s.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
+    std::wstring w(std::size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
+    return w;
+}
+
+std::string utf8(std::wstring_view w) {
+    if (w.empty()) return {};
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(std::size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+
+namespace {
+ReportSink& reportSink() {
+    static ReportSink s;
+    return s;
+}
+QuestionSink& questionSink() {
+    static QuestionSink s;
+    return s;
+}
+} // namespace
+
+void setReportSink(ReportSink sink) {
+    reportSink() = std::move(sink);
+}
+
+void report(const std::string& message) {
+    const std::string text = texts::reportText(message);
+    if (reportSink()) {
+        reportSink()(text);
+        return;
+    }
+    MessageBoxW(nullptr, wide(text).c_str(), L"Quillmark", MB_OK | MB_ICONERROR | MB_TOPMOST);
+}
+
+void setQuestionSink(QuestionSink sink) {
+    questionSink() = std::move(sink);
+}
+
+bool askYesNo(const std::string& question) {
+    if (questionSink()) return questionSink()(question);
+    return MessageBoxW(nullptr, wide(question).c_str(), L"Quillmark",
+                       MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) == IDYES;
+}
+
+} // namespace qm::win

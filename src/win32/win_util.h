@@ -1,0 +1,51 @@
+// What every Win32 window of the program shares: text conversion, the failure
+// report and its question, and handler bodies whose failures never cross a window
+// procedure.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace qm::win {
+
+std::wstring wide(std::string_view utf8);
+std::string utf8(std::wstring_view text);
+
+// A failure with a user text (UTF-8).
+class Failure : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Shows the report: a message box with the message and the "." rule. Tests put
+// their own sinks here.
+using ReportSink = std::function<void(const std::string& text)>;
+void setReportSink(ReportSink sink);
+void report(const std::string& message);
+using QuestionSink = std::function<bool(const std::string& question)>;
+void setQuestionSink(QuestionSink sink);
+bool askYesNo(const std::string& question);
+
+// Runs a handler body; a failure in it is reported and the message loop goes on.
+template <class F> void guarded(F&& body) noexcept {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        report(e.what());
+    } catch (...) {
+        report("Unknown error");
+    }
+}
+
+// Runs a body whose failures are discarded on purpose (the colour hooks and the
+// ruler's first show).
+template <class F> void swallowed(F&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
+} // namespace qm::win

@@ -1,0 +1,308 @@
+// The Windows ruler window in-process, driven by posted window messages: the same
+// table of gestures as the Qt ruler's, with the same resulting form and state; the
+// layered window's pixels; minimise and restore; the close road through the settings
+// file. Runs under wine with an X display.
+#include "number_text.h"
+#include "program.h"
+#include "settings_location.h"
+#include "win_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string t(float v) {
+    return qm::numberText(v);
+}
+
+std::string tempFolder() {
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    static int n = 0;
+    const std::wstring dir = std::wstring(tmp) + L"qm-win32-" +
+                             std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++n);
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return qm::win::utf8(dir);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(std::filesystem::path(qm::win::wide(path)), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+qm::PointF whole(double x, double y) {
+    return {float(std::round(x)), float(std::round(y))};
+}
+
+class Win32Ruler : public testing::Test {
+  protected:
+    std::unique_ptr<qm::win::Program> program;
+    TForm1* f = nullptr;
+    std::vector<std::string> reports;
+    std::string settings;
+
+    void SetUp() override {
+        settings = tempFolder() + "\\Quillmark.ini";
+        qm::setSettingsPathOverride(settings);
+        qm::win::setReportSink([this](const std::string& s) { reports.push_back(s); });
+        SetCursorPos(500, 500);
+        program = qm::win::createWindows();
+        f = Form1;
+        f->Show();
+        pump();
+    }
+    void TearDown() override {
+        program.reset();
+        qm::win::setReportSink(nullptr);
+        qm::win::setQuestionSink(nullptr);
+        qm::setSettingsPathOverride("");
+    }
+
+    // A mouse message at a form point, as the system posts it: the pointer there,
+    // the message in the queue, then the queue emptied.
+    void post(UINT msg, qm::PointF at, WPARAM keys) {
+        const POINT s = f->screenPointOf(at);
+        SetCursorPos(s.x, s.y);
+        POINT c = s;
+        ScreenToClient(f->hwnd, &c);
+        PostMessageW(f->hwnd, msg, keys, MAKELPARAM(c.x, c.y));
+        pump();
+    }
+    void dragWhole(qm::PointF from, qm::PointF to, int steps = 4) {
+        post(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        for (int i = 1; i <= steps; ++i)
+            post(WM_MOUSEMOVE,
+                 whole(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps),
+                 MK_LBUTTON);
+        post(WM_LBUTTONUP, to, 0);
+    }
+    // A drag whose pointer travels `by` on the screen while the window moves under it.
+    void dragOnScreen(qm::PointF from, qm::PointF by, int steps = 4) {
+        const POINT s = f->screenPointOf(from);
+        auto send = [&](UINT msg, POINT at, WPARAM keys) {
+            SetCursorPos(at.x, at.y);
+            POINT c = at;
+            ScreenToClient(f->hwnd, &c);
+            PostMessageW(f->hwnd, msg, keys, MAKELPARAM(c.x, c.y));
+            pump();
+        };
+        send(WM_LBUTTONDOWN, s, MK_LBUTTON);
+        for (int i = 1; i <= steps; ++i)
+            send(WM_MOUSEMOVE, {LONG(s.x + by.x * i / steps), LONG(s.y + by.y * i / steps)},
+                 MK_LBUTTON);
+        send(WM_LBUTTONUP, {LONG(s.x + by.x), LONG(s.y + by.y)}, 0);
+    }
+    void wheel(qm::PointF at, int delta) {
+        const POINT s = f->screenPointOf(at);
+        SetCursorPos(s.x, s.y);
+        PostMessageW(f->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(s.x, s.y));
+        pump();
+    }
+    qm::PointF handleCentre() const {
+        return whole(f->Selection1.X + f->Selection1.Width / 2,
+                     f->Selection1.Y + f->Selection1.Height / 2);
+    }
+    qm::PointF onBar(double along, double down = 25) const {
+        const double a = f->Rectangle1.RotationAngle * kPi / 180;
+        return whole(f->Rectangle1.X + along * std::cos(a) - down * std::sin(a),
+                     f->Rectangle1.Y + along * std::sin(a) + down * std::cos(a));
+    }
+    std::string snapshot() const {
+        const auto& s = rulerState;
+        std::ostringstream o;
+        o << "form " << f->Left() << "," << f->Top() << " " << f->ClientWidth() << "x"
+          << f->ClientHeight() << " bar " << t(f->Rectangle1.X) << "," << t(f->Rectangle1.Y)
+          << " w=" << t(f->Rectangle1.Width) << " a=" << t(f->Rectangle1.RotationAngle)
+          << " handle " << t(f->Selection1.X) << "," << t(f->Selection1.Y) << " "
+          << t(f->Selection1.Width) << "x" << t(f->Selection1.Height) << " dX=" << t(s.dX)
+          << " dY=" << t(s.dY) << " nagasa=" << t(s.nagasa) << " last=" << t(s.lastX) << ","
+          << t(s.lastY) << " op=" << t(s.toumeido) << " haba=" << s.haba;
+        return o.str();
+    }
+    // The real window holds every corner of the bar and the handle the form can show.
+    void expectWindowHoldsTheRuler() const {
+        RECT w;
+        GetWindowRect(f->hwnd, &w);
+        std::vector<qm::PointF> corners;
+        if (f->Rectangle1.Width > 0)
+            corners =
+                qm::turnedRect({f->Rectangle1.X, f->Rectangle1.Y}, f->Rectangle1.RotationAngle,
+                               f->Rectangle1.Width, f->Rectangle1.Height);
+        const auto& h = f->Selection1;
+        for (float dx : {0.0f, h.Width})
+            for (float dy : {0.0f, h.Height})
+                corners.push_back({h.X + dx, h.Y + dy});
+        for (const auto& c : corners) {
+            if (c.x < 0 || c.y < 0 || c.x > f->ClientWidth() || c.y > f->ClientHeight()) continue;
+            const double x = (c.x + f->Left()) * f->scale(), y = (c.y + f->Top()) * f->scale();
+            EXPECT_TRUE(x >= w.left - 1 && x <= w.right + 1 && y >= w.top - 1 && y <= w.bottom + 1)
+                << c.x << "," << c.y;
+        }
+    }
+};
+
+const char* const kQtTable[] = {
+#include "ruler_viewport_expected.inc"
+};
+
+TEST_F(Win32Ruler, TheSameGesturesGiveTheSameFormAndStateAsTheQtRuler) {
+    std::vector<std::string> seen;
+    auto step = [&] {
+        seen.push_back(snapshot());
+        expectWindowHoldsTheRuler();
+    };
+    step();
+    dragWhole(handleCentre(), {handleCentre().x - 300, handleCentre().y + 300});
+    step();
+    dragWhole(handleCentre(), {2870, 1200}, 6); // 950 long: the window grows
+    step();
+    {
+        const qm::PointF from = handleCentre();
+        post(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        qm::PointF at = from;
+        for (int i = 0; i <= 24; ++i) {
+            const double a = i * 15 * kPi / 180;
+            at = whole(1920 + 500 * std::cos(a), 1080 + 500 * std::sin(a));
+            post(WM_MOUSEMOVE, at, MK_LBUTTON);
+            if (i % 6 == 0) step();
+        }
+        post(WM_LBUTTONUP, at, 0);
+        step();
+    }
+    const qm::PointF corner =
+        whole(f->Selection1.X + f->Selection1.Width, f->Selection1.Y + f->Selection1.Height);
+    dragWhole(corner, {corner.x + 40, corner.y + 30});
+    step();
+    dragOnScreen(onBar(200), {123, -77});
+    step();
+    wheel(onBar(200), -120);
+    wheel(onBar(200), -120);
+    step();
+    post(WM_MBUTTONDOWN, handleCentre(), MK_MBUTTON); // 0°
+    post(WM_MBUTTONUP, handleCentre(), 0);
+    step();
+    dragWhole(handleCentre(), {1920 + 60, 1080 + 10});
+    step();
+    dragWhole(handleCentre(), {1920 - 5, 1080 - 400});
+    step();
+    dragOnScreen(onBar(100), {-300, 200});
+    step();
+    ASSERT_EQ(seen.size(), std::size(kQtTable));
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], kQtTable[i]) << "step " << i;
+    EXPECT_FALSE(IsIconic(f->hwnd));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Win32Ruler, StartsWithTheDocumentedRulerAndLabels) {
+    EXPECT_EQ(t(f->Rectangle1.Width), "300.960113525391");
+    EXPECT_EQ(t(rulerState.kakudo), "4.39870452880859");
+    EXPECT_EQ(f->lblKakudo.Text, "4.3");
+    EXPECT_EQ(Form2->lblGenzaiText, L"4.3987");
+    EXPECT_EQ(f->Left(), -960);
+    EXPECT_EQ(f->ClientWidth(), 3840);
+    // The sample font was handed the loaded font at the first show; the settings
+    // window's creation drew the face at sizes 7, 12 and 12, the show once more.
+    EXPECT_EQ(Form2->lblTextFont.family, "MyricaM M");
+    EXPECT_EQ(Form2->lblTextFont.size, 15.0f);
+    EXPECT_EQ(f->memoriRuns, 4);
+    const LONG ex = GetWindowLongW(f->hwnd, GWL_EXSTYLE);
+    EXPECT_TRUE(ex & WS_EX_LAYERED);
+    EXPECT_TRUE(ex & WS_EX_TOPMOST);
+    EXPECT_TRUE(ex & WS_EX_APPWINDOW); // a task-bar entry, to restore it from
+}
+
+TEST_F(Win32Ruler, TheLayeredBitmapHasTheBarColourInsideAndNothingOutside) {
+    // Below the numbers, inside the bar: fill and face each at opacity 0.5.
+    const std::uint32_t in = f->pixelAt(onBar(150, 40));
+    const int a = int(in >> 24), r = int((in >> 16) & 0xFF), g = int((in >> 8) & 0xFF),
+              b = int(in & 0xFF);
+    EXPECT_NEAR(a, 191, 3);
+    EXPECT_NEAR(r * 255 / a, 0xAD, 4); // premultiplied
+    EXPECT_NEAR(g * 255 / a, 0xFF, 4);
+    EXPECT_NEAR(b * 255 / a, 0x2F, 4);
+    EXPECT_EQ(f->pixelAt(onBar(150, -10)) >> 24, 0u); // above the measuring edge
+    EXPECT_EQ(f->pixelAt({f->Rectangle1.X - 20, f->Rectangle1.Y + 20}) >> 24, 0u);
+    // The handle's disc.
+    EXPECT_GT(f->pixelAt({f->Selection1.X + 40, f->Selection1.Y + 25}) >> 24, 100u);
+}
+
+TEST_F(Win32Ruler, WheelFadesMiddleClickMinimisesAndTheTaskBarRestores) {
+    wheel(onBar(100), -120);
+    EXPECT_EQ(t(rulerState.toumeido), "0.449999988079071");
+    EXPECT_EQ(f->Selection1.Opacity, rulerState.toumeido);
+    wheel({100, 100}, -120); // off the bar
+    EXPECT_EQ(t(rulerState.toumeido), "0.449999988079071");
+    post(WM_MBUTTONDOWN, onBar(100), MK_MBUTTON);
+    post(WM_MBUTTONUP, onBar(100), 0);
+    EXPECT_TRUE(IsIconic(f->hwnd));
+    ShowWindow(f->hwnd, SW_RESTORE);
+    pump();
+    EXPECT_FALSE(IsIconic(f->hwnd));
+    EXPECT_EQ(t(f->Rectangle1.Width), "300.960113525391"); // the ruler as it was
+}
+
+TEST_F(Win32Ruler, ClosingWritesTheSevenDefaultLines) {
+    PostMessageW(f->hwnd, WM_CLOSE, 0, 0);
+    pump();
+    EXPECT_FALSE(IsWindow(f->hwnd));
+    EXPECT_EQ(readFile(settings), "[sasi]\r\ncolor=-5374161\r\n[moji]\r\ncolor=-16777216\r\n"
+                                  "fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n");
+    f->hwnd = nullptr; // already gone
+}
+
+TEST_F(Win32Ruler, AFailedWriteIsReportedAndTheRulerStaysWhenTheUserSaysNo) {
+    qm::setSettingsPathOverride(tempFolder() + "\\no such folder\\Quillmark.ini");
+    std::vector<std::string> asked;
+    qm::win::setQuestionSink([&](const std::string& q) {
+        asked.push_back(q);
+        return false;
+    });
+    PostMessageW(f->hwnd, WM_CLOSE, 0, 0);
+    pump();
+    EXPECT_TRUE(IsWindow(f->hwnd));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(" に書き込めません."), std::string::npos) << reports[0];
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(Win32Ruler, APreparedFileGivesItsColoursAndFont) {
+    program.reset();
+    {
+        std::ofstream out(std::filesystem::path(qm::win::wide(settings)), std::ios::binary);
+        out << "[sasi]\r\ncolor=0xFF0000FF\r\n[moji]\r\ncolor=$FFFF0000\r\n"
+               "fontfamily=IPAゴシック\r\nsize=18\r\nstyle=[fsItalic, fsBold]\r\n";
+    }
+    program = qm::win::createWindows();
+    f = Form1;
+    f->Show();
+    pump();
+    EXPECT_EQ(f->Rectangle1.Fill, 0xFF0000FFu);
+    EXPECT_EQ(rulerState.mojIro, 0xFFFF0000u);
+    EXPECT_EQ(Form2->lblTextFont.family, "IPAゴシック");
+    EXPECT_EQ(Form2->lblTextFont.style, qm::fsBold | qm::fsItalic);
+    const std::uint32_t in = f->pixelAt(onBar(150, 40));
+    EXPECT_NEAR(int(in & 0xFF) * 255 / std::max(1, int(in >> 24)), 0xFF, 4); // blue
+    EXPECT_NEAR(int((in >> 16) & 0xFF), 0, 2);
+}
+
+} // namespace
