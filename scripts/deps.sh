@@ -15,7 +15,7 @@ test_pkgs=(
   xvfb xcompmgr openbox xdotool x11-utils imagemagick
   python3 python3-pyatspi at-spi2-core dbus dbus-daemon fontconfig
   clang libclang-rt-14-dev clang-format
-  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64
+  g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 fonts-wine fonts-liberation
 )
 
 case "${1:-test}" in

@@ -28,10 +28,6 @@ export DISPLAY=":$(cat "$fd_file")"
 # going nowhere: otherwise each test waits on them and ctest on their open pipes.
 wineserver -p
 wineboot -i >/dev/null 2>&1
-# Menus and tooltips of wine's own fonts have no Japanese glyphs: link a Japanese
-# family to them, as Windows does for its UI fonts.
-wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v Tahoma \
-  /t REG_MULTI_SZ /d 'ipag.ttf,IPAGothic' /f >/dev/null 2>&1 || true
 ctest --test-dir "$build" --output-on-failure -j1 -E profile_diff
 # The differential test against the profile functions, with its counts shown.
 ctest --test-dir "$build" --output-on-failure -R profile_diff -V |

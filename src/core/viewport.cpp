@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qm {
 
@@ -57,6 +58,34 @@ Viewport followViewport(const RulerGeometry& g, const Viewport& current) {
     while (radius < reach)
         radius *= kViewportGrowth; // the reach is bounded by the form: this ends
     return viewportAbout(g.pivot, radius, g.formWidth, g.formHeight);
+}
+
+Viewport tightViewport(const RulerGeometry& g, float barAngleDeg) {
+    const int fw = std::max(g.formWidth, 0), fh = std::max(g.formHeight, 0);
+    std::vector<PointF> pts;
+    if (std::isfinite(g.barWidth) && g.barWidth > 0 && std::isfinite(g.barHeight) &&
+        std::isfinite(barAngleDeg))
+        pts = turnedRect(g.pivot, barAngleDeg, g.barWidth, g.barHeight);
+    if (finite(g.handle)) {
+        pts.push_back({g.handle.x - kGripSize, g.handle.y - kGripSize});
+        pts.push_back({g.handle.x + g.handle.w + kGripSize, g.handle.y + g.handle.h + kGripSize});
+    }
+    double l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
+    for (const auto& p : pts) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+        l = std::min(l, double(p.x));
+        t = std::min(t, double(p.y));
+        r = std::max(r, double(p.x));
+        b = std::max(b, double(p.y));
+    }
+    if (!(l <= r)) return viewportAbout(g.pivot, kViewportMinRadius, fw, fh);
+    auto cut = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
+    const int left = cut(std::floor(l - kViewportMargin), fw);
+    const int top = cut(std::floor(t - kViewportMargin), fh);
+    const int right = cut(std::ceil(r + kViewportMargin), fw);
+    const int bottom = cut(std::ceil(b + kViewportMargin), fh);
+    if (right <= left || bottom <= top) return viewportAbout(g.pivot, kViewportMinRadius, fw, fh);
+    return {{left, top, right - left, bottom - top}, 0};
 }
 
 } // namespace qm

@@ -51,4 +51,10 @@ Viewport fitViewport(const RulerGeometry& g);
 // steps of kViewportGrowth until it does (one resize, however far the pointer went).
 Viewport followViewport(const RulerGeometry& g, const Viewport& current);
 
+// The smallest rectangle that holds the ruler (bar corners, handle with its grips, the
+// margin), cut to the form: for a window system that moves, resizes and repaints a
+// window in one step, where every update costs in proportion to the window's area
+// (a layered window on Windows). Its radius is 0.
+Viewport tightViewport(const RulerGeometry& g, float barAngleDeg);
+
 } // namespace qm

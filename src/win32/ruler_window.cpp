@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 qm::RulerState rulerState;
 TForm1* Form1 = nullptr;
@@ -57,6 +58,20 @@ std::unique_ptr<Gdiplus::Font> makeFont(const qm::FontDesc& d) {
     }
     return std::make_unique<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(), size, style,
                                            Gdiplus::UnitPixel);
+}
+
+bool sameFont(const qm::FontDesc& a, const qm::FontDesc& b) {
+    return a.family == b.family && a.size == b.size && a.style == b.style;
+}
+
+// Looking a family up costs a font enumeration: the last fonts are kept.
+const Gdiplus::Font& cachedFont(const qm::FontDesc& d) {
+    static std::vector<std::pair<qm::FontDesc, std::unique_ptr<Gdiplus::Font>>> cache;
+    for (const auto& [desc, font] : cache)
+        if (sameFont(desc, d)) return *font;
+    if (cache.size() >= 4) cache.erase(cache.begin());
+    cache.emplace_back(d, makeFont(d));
+    return *cache.back().second;
 }
 
 bool finite(const TForm1::Bar& b) {
@@ -291,18 +306,21 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
     ++memoriRuns;
     auto& s = rulerState;
     const qm::FontDesc font = Form2 ? Form2->lblTextFont : lblDmy;
-    if (!faceFontKnown_ || font.family != faceFont_.family || font.size != faceFont_.size ||
-        font.style != faceFont_.style) {
+    if (!faceFontKnown_ || !sameFont(font, faceFont_)) {
         // The size of "100" in the sample font stands for every number's box.
-        const auto f = makeFont(font);
+        const Gdiplus::Font* f = &cachedFont(font);
         Gdiplus::Bitmap probe(1, 1, PixelFormat32bppPARGB);
         Gdiplus::Graphics g(&probe);
         Gdiplus::RectF box;
-        g.MeasureString(L"100", 3, f.get(), Gdiplus::PointF(0, 0),
+        g.MeasureString(L"100", 3, f, Gdiplus::PointF(0, 0),
                         Gdiplus::StringFormat::GenericTypographic(), &box);
         faceHundred_ = {box.Width, double(f->GetHeight(96.0f))};
+        // A font the system cannot measure still gets boxes of a sensible size.
+        if (!(faceHundred_.width > 0)) faceHundred_.width = 1.7 * font.size;
+        if (!(faceHundred_.height > 0)) faceHundred_.height = 1.2 * font.size;
         faceFont_ = font;
         faceFontKnown_ = true;
+        faceTexts_.clear();
     }
     const qm::ScaleFace face =
         qm::layoutScale(Rectangle1.Width, Rectangle1.Height, s.sasiIro, iro, faceHundred_, s.haba);
@@ -331,25 +349,55 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
         else
             g.FillRectangle(&ink, Gdiplus::RectF(float(l.x1), float(l.y1), float(l.x2 - l.x1), 1));
     }
-    g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit); // grayscale
-    const auto f = makeFont(font);
-    for (const auto& t : face.texts) {
-        Gdiplus::StringFormat fmt(Gdiplus::StringFormat::GenericTypographic());
-        fmt.SetFormatFlags(fmt.GetFormatFlags() | Gdiplus::StringFormatFlagsNoWrap |
-                           Gdiplus::StringFormatFlagsNoClip);
-        auto align = [](qm::TextAlign a) {
-            return a == qm::TextAlign::Leading  ? Gdiplus::StringAlignmentNear
-                   : a == qm::TextAlign::Center ? Gdiplus::StringAlignmentCenter
-                                                : Gdiplus::StringAlignmentFar;
-        };
-        fmt.SetAlignment(align(t.horizontal));
-        fmt.SetLineAlignment(align(t.vertical));
-        const std::wstring text = wide(t.text);
-        g.DrawString(text.c_str(), int(text.size()), f.get(),
-                     Gdiplus::RectF(float(t.left), float(t.top), float(t.right - t.left),
-                                    float(t.bottom - t.top)),
-                     &fmt, &ink);
+    // A drag redraws the same numbers again and again: each is rendered once per font
+    // and colour, then only copied into its box.
+    if (face.ink != faceInk_) {
+        faceTexts_.clear();
+        faceInk_ = face.ink;
     }
+    for (const auto& t : face.texts) {
+        const FaceText& text = faceText(t.text, font, face.ink);
+        if (!text.bitmap) continue;
+        const double bw = t.right - t.left, bh = t.bottom - t.top;
+        const double x = t.horizontal == qm::TextAlign::Leading  ? t.left
+                         : t.horizontal == qm::TextAlign::Center ? t.left + (bw - text.width) / 2
+                                                                 : t.right - text.width;
+        const double y = t.vertical == qm::TextAlign::Leading  ? t.top
+                         : t.vertical == qm::TextAlign::Center ? t.top + (bh - text.height) / 2
+                                                               : t.bottom - text.height;
+        g.DrawImage(text.bitmap.get(), INT(std::lround(x)) - kTextPad,
+                    INT(std::lround(y)) - kTextPad);
+    }
+}
+
+const TForm1::FaceText& TForm1::faceText(const std::string& text, const qm::FontDesc& font,
+                                         qm::TAlphaColor ink) {
+    auto it = faceTexts_.find(text);
+    if (it != faceTexts_.end()) return it->second;
+    FaceText out;
+    const Gdiplus::Font* f = &cachedFont(font);
+    const std::wstring w = wide(text);
+    Gdiplus::RectF box;
+    {
+        Gdiplus::Bitmap probe(1, 1, PixelFormat32bppPARGB);
+        Gdiplus::Graphics g(&probe);
+        g.MeasureString(w.c_str(), int(w.size()), f, Gdiplus::PointF(0, 0),
+                        Gdiplus::StringFormat::GenericTypographic(), &box);
+    }
+    out.width = box.Width;
+    out.height = double(f->GetHeight(96.0f));
+    const int bw = int(std::ceil(out.width)) + 2 * kTextPad;
+    const int bh = int(std::ceil(out.height)) + 2 * kTextPad;
+    if (bw > 0 && bh > 0 && bw < 4096 && bh < 4096) {
+        out.bitmap = std::make_unique<Gdiplus::Bitmap>(bw, bh, PixelFormat32bppPARGB);
+        Gdiplus::Graphics g(out.bitmap.get());
+        g.Clear(Gdiplus::Color(0, 0, 0, 0));
+        g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit); // grayscale
+        Gdiplus::SolidBrush brush(withOpacity(ink, 1));
+        g.DrawString(w.c_str(), int(w.size()), f, Gdiplus::PointF(float(kTextPad), float(kTextPad)),
+                     Gdiplus::StringFormat::GenericTypographic(), &brush);
+    }
+    return faceTexts_.emplace(text, std::move(out)).first->second;
 }
 
 void TForm1::sasiIroChange(qm::TAlphaColor iro) {
@@ -459,9 +507,10 @@ qm::RulerGeometry TForm1::rulerGeometry() const {
             ClientHeight()};
 }
 
-void TForm1::geometryChanged(bool fit) {
-    viewport_ =
-        fit ? qm::fitViewport(rulerGeometry()) : qm::followViewport(rulerGeometry(), viewport_);
+void TForm1::geometryChanged(bool) {
+    // A layered window is moved, resized and repainted in one call, and each call
+    // costs in proportion to its area: the window holds the ruler tightly.
+    viewport_ = qm::tightViewport(rulerGeometry(), Rectangle1.RotationAngle);
     if (shown_) render();
 }
 
@@ -474,6 +523,35 @@ std::uint32_t TForm1::pixelAt(qm::PointF p) const {
         bits_)[std::size_t(y) * std::size_t(dibW_) + std::size_t(x)];
 }
 
+RECT TForm1::coverInDib() const {
+    // What the bar and the handle cover, in the DIB's pixels, with a margin for the
+    // antialiased edges.
+    std::vector<qm::PointF> pts;
+    if (finite(Rectangle1) && Rectangle1.Width > 0)
+        pts = qm::turnedRect({Rectangle1.X, Rectangle1.Y}, Rectangle1.RotationAngle,
+                             Rectangle1.Width, Rectangle1.Height);
+    const auto h = handleRect();
+    if (std::isfinite(h.x) && std::isfinite(h.y) && std::isfinite(h.w) && std::isfinite(h.h)) {
+        pts.push_back({h.x, h.y});
+        pts.push_back({h.x + h.w, h.y + h.h});
+    }
+    if (pts.empty()) return {0, 0, 0, 0};
+    double l = pts[0].x, t = pts[0].y, r = l, b = t;
+    for (const auto& p : pts) {
+        l = std::min(l, double(p.x));
+        t = std::min(t, double(p.y));
+        r = std::max(r, double(p.x));
+        b = std::max(b, double(p.y));
+    }
+    const qm::RectI& v = viewport_.rect;
+    auto px = [&](double u, int origin, int limit) {
+        return LONG(std::clamp(std::floor((u - origin) * scale_), 0.0, double(limit)));
+    };
+    constexpr double m = 3;
+    return {px(l - m, v.x, dibW_), px(t - m, v.y, dibH_), px(std::ceil(r + m + 1), v.x, dibW_),
+            px(std::ceil(b + m + 1), v.y, dibH_)};
+}
+
 void TForm1::render() {
     const qm::RectI& v = viewport_.rect;
     const int w = std::max(1, int(std::ceil(v.w * scale_)));
@@ -482,7 +560,11 @@ void TForm1::render() {
         memDC_ = CreateCompatibleDC(nullptr);
         if (!memDC_) return;
     }
+    // Only what the ruler covered and now covers is drawn and handed over, unless the
+    // window moved within the form or changed its size.
+    bool whole = v.x != drawnAt_.x || v.y != drawnAt_.y;
     if (w != dibW_ || h != dibH_) {
+        whole = true;
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof bi.bmiHeader;
         bi.bmiHeader.biWidth = w;
@@ -501,7 +583,16 @@ void TForm1::render() {
         dibW_ = w;
         dibH_ = h;
     }
-    std::memset(bits_, 0, std::size_t(w) * std::size_t(h) * 4);
+    drawnAt_ = {v.x, v.y};
+    const RECT now = coverInDib();
+    RECT dirty{0, 0, w, h};
+    if (!whole) UnionRect(&dirty, &lastCover_, &now);
+    lastCover_ = now;
+    if (dirty.right <= dirty.left || dirty.bottom <= dirty.top) return;
+    for (LONG y = dirty.top; y < dirty.bottom; ++y)
+        std::memset(static_cast<std::uint32_t*>(bits_) + std::size_t(y) * std::size_t(w) +
+                        std::size_t(dirty.left),
+                    0, std::size_t(dirty.right - dirty.left) * 4);
     {
         // GDI+ straight into the DIB's bits, premultiplied, so per-pixel alpha is kept.
         Gdiplus::Bitmap canvas(w, h, w * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(bits_));
@@ -509,6 +600,8 @@ void TForm1::render() {
         g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
         g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        g.SetClip(Gdiplus::Rect(dirty.left, dirty.top, dirty.right - dirty.left,
+                                dirty.bottom - dirty.top));
         g.ScaleTransform(float(scale_), float(scale_));
         g.TranslateTransform(float(-v.x), float(-v.y));
         // A bar asked to be narrower than nothing shows no face.
@@ -539,16 +632,15 @@ void TForm1::render() {
             const float d = std::min(hr.w, hr.h);
             Gdiplus::SolidBrush disc(withOpacity(Circle1Fill, Selection1.Opacity));
             g.FillEllipse(&disc, hr.x + hr.w / 2 - d / 2, hr.y + hr.h / 2 - d / 2, d, d);
-            const auto f = makeFont(lblKakudo.Font);
+            const Gdiplus::Font* f = &cachedFont(lblKakudo.Font);
             Gdiplus::StringFormat fmt;
             fmt.SetAlignment(Gdiplus::StringAlignmentNear);
             fmt.SetLineAlignment(Gdiplus::StringAlignmentCenter);
             Gdiplus::SolidBrush ink(withOpacity(lblKakudo.Color, Selection1.Opacity));
             const std::wstring text = wide(lblKakudo.Text);
-            g.SetClip(Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h));
-            g.DrawString(text.c_str(), int(text.size()), f.get(),
-                         Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h), &fmt, &ink);
-            g.ResetClip();
+            g.SetClip(Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h), Gdiplus::CombineModeIntersect);
+            g.DrawString(text.c_str(), int(text.size()), f, Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h),
+                         &fmt, &ink);
         }
     }
     POINT dst{LONG(std::lround((formOrigin_.x + v.x) * scale_)),
@@ -556,7 +648,16 @@ void TForm1::render() {
     SIZE size{w, h};
     POINT src{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(hwnd, nullptr, &dst, &size, memDC_, &src, 0, &blend, ULW_ALPHA);
+    UPDATELAYEREDWINDOWINFO info{};
+    info.cbSize = sizeof info;
+    info.pptDst = &dst;
+    info.psize = &size;
+    info.hdcSrc = memDC_;
+    info.pptSrc = &src;
+    info.pblend = &blend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = &dirty;
+    UpdateLayeredWindowIndirect(hwnd, &info);
     ++frames;
 }
 

@@ -1,8 +1,8 @@
 // The ruler window on Windows: a layered, topmost popup with a task-bar entry. The
 // form is twice the screen, centred on it, and every computation works in its
-// logical coordinates; the real window is the core's viewport of it, moved, resized
-// and repainted in one UpdateLayeredWindow call. Fully transparent pixels let the
-// pointer through: that is all click-through needs.
+// logical coordinates; the real window is the core's tight viewport of it (the box
+// that holds the ruler), moved, resized and repainted in one UpdateLayeredWindow call. Fully
+// transparent pixels let the pointer through: that is all click-through needs.
 #pragma once
 
 #include "font_desc.h"
@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace Gdiplus {
 class Bitmap;
@@ -111,8 +112,8 @@ class TForm1 {
     void mouseMove(WPARAM wp);
     void mouseUp(unsigned button);
     void command(int id);
-    // After every change of what the window shows: a new viewport if the ruler left
-    // it (`fit`: shrunk to the ruler), then one UpdateLayeredWindow.
+    // After every change of what the window shows: the viewport that holds the ruler,
+    // then one UpdateLayeredWindow.
     void geometryChanged(bool fit = false);
     void render();
     qm::RulerGeometry rulerGeometry() const;
@@ -144,11 +145,24 @@ class TForm1 {
     HGDIOBJ oldBitmap_ = nullptr;
     void* bits_ = nullptr;
     int dibW_ = 0, dibH_ = 0;
+    POINT drawnAt_{-1, -1}; // the viewport's place in the form at the last drawing
+    RECT lastCover_{0, 0, 0, 0};
+    RECT coverInDib() const;
     // The bar's face, drawn by memoriKak and kept between drawings.
     std::unique_ptr<Gdiplus::Bitmap> Image1;
     qm::TextSize faceHundred_;
     qm::FontDesc faceFont_;
     bool faceFontKnown_ = false;
+    // The face's numbers, each rendered once in the face's font and ink.
+    struct FaceText {
+        std::unique_ptr<Gdiplus::Bitmap> bitmap;
+        double width = 0, height = 0; // the text's own size, without the padding
+    };
+    static constexpr int kTextPad = 2;
+    std::unordered_map<std::string, FaceText> faceTexts_;
+    qm::TAlphaColor faceInk_ = 0;
+    const FaceText& faceText(const std::string& text, const qm::FontDesc& font,
+                             qm::TAlphaColor ink);
 };
 
 extern TForm1* Form1;

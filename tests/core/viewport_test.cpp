@@ -152,6 +152,40 @@ TEST(Viewport, NeverLeavesTheForm) {
     }
 }
 
+TEST(TightViewport, HoldsTheRulerAtEveryAngleAndIsNoLargerThanItsBox) {
+    struct Case {
+        double length, angle;
+        int w, h; // the expected box
+    };
+    const Case cases[] = {
+        // Level: the handle's centre on the bar's top edge, its grips 3 beyond it, the
+        // bar 50 below that edge, a margin of 4 on each side.
+        {300, 0, 4 + 325 + 25 + 3 + 4, 4 + 3 + 25 + 50 + 4},
+        {300, 90, 0, 0},
+        {1000, 45, 0, 0},
+        {25, 180, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " at " << c.angle);
+        const Ruler r = turned(c.length, c.angle);
+        const qm::Viewport v = qm::tightViewport(r.geometry, r.angle);
+        expectHolds(v, r);
+        expectInsideForm(v);
+        if (c.w) {
+            EXPECT_NEAR(v.rect.w, c.w, 2);
+            EXPECT_NEAR(v.rect.h, c.h, 2);
+        }
+        // Never larger than the square about the pivot.
+        EXPECT_LE(double(v.rect.w) * v.rect.h,
+                  double(qm::fitViewport(r.geometry).rect.w) * qm::fitViewport(r.geometry).rect.h);
+    }
+    // Nothing finite: a small square about the pivot.
+    Ruler lost = draggedTo(2220, 1080);
+    lost.geometry.barWidth = NAN;
+    lost.geometry.handle.x = INFINITY;
+    EXPECT_EQ(qm::tightViewport(lost.geometry, 0).rect.w, 2 * int(qm::kViewportMinRadius));
+}
+
 TEST(Viewport, NonFinitePartsAreLeftOutAndAHugeRadiusIsCut) {
     Ruler r = draggedTo(2220, 1080);
     r.geometry.barWidth = std::nanf("");

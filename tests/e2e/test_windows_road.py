@@ -1,0 +1,161 @@
+"""The Windows program, Quillmark.exe, under wine on a private X server with a
+compositing manager: a user's whole road with the ruler, and clicks past it, with and
+without a window manager. Wine does not antialias shapes, so colours are compared at
+interior points with a tolerance."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from e2e_lib import (BAR_ALPHA, BAR_PLAIN, CLICKLOG, E2ETest, GREEN_YELLOW, ROOT_GREY, SCREEN_H, SCREEN_W,
+                     bar_point, blend, near, read_line, wait_for)
+
+EXE = os.environ.get("QM_WINDOWS_EXE", "")
+PREFIX = os.environ.get("QM_WINEPREFIX", "")
+START_ANGLE = 4.39870452880859
+PIVOT = (SCREEN_W // 2, SCREEN_H // 2)
+CLICKLOG_BLUE = (40, 40, 160)
+BLUE = (0, 0, 255)
+
+
+class WindowsProgram:
+    """Quillmark.exe copied into a folder of its own, run by wine with its own server."""
+
+    def __init__(self, session, settings=None, deep=False):
+        self.session = session
+        self.top = self.folder = tempfile.mkdtemp(prefix="quillmark-win-")
+        if deep:  # a folder whose path is longer than 260 characters
+            for c in "abcdef":
+                self.folder = os.path.join(self.folder, c * 50)
+            os.makedirs(self.folder)
+        self.exe = os.path.join(self.folder, "Quillmark.exe")
+        shutil.copy2(EXE, self.exe)
+        if settings is not None:
+            with open(os.path.join(self.folder, "Quillmark.ini"), "wb") as f:
+                f.write(settings)
+        self.env = dict(session.env, WINEPREFIX=PREFIX, WINEARCH="win64", WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d")
+        # A server of this display's own: wine's desktop belongs to one X display.
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+        subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True)
+        self.proc = subprocess.Popen(["wine", self.exe], cwd=self.folder, env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def settings(self):
+        path = os.path.join(self.folder, "Quillmark.ini")
+        if not os.path.exists(path):
+            return None
+        with open(path, "rb") as f:
+            return f.read()
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+        shutil.rmtree(self.top, ignore_errors=True)
+
+
+class WindowsRoad(E2ETest):
+    def setUp(self):
+        if not EXE or not os.path.exists(EXE) or not PREFIX:
+            self.fail("QM_WINDOWS_EXE (built by scripts/build-windows.sh) and QM_WINEPREFIX are needed")
+        super().setUp()
+
+    def start(self, settings=None, deep=False):
+        program = WindowsProgram(self.session, settings, deep)
+        self.addCleanup(program.close)
+        return program
+
+    def wait_bar(self, colour, angle=START_ANGLE, under=ROOT_GREY, name=None):
+        want = blend(colour, BAR_ALPHA, under)
+        return wait_for(lambda: (s := self.session.screenshot(name)) and
+                        near(s.pixel(*bar_point(150, BAR_PLAIN, angle)), want, 8) and s,
+                        timeout=30, what="the bar on screen")
+
+    def test_start_turn_and_quit(self):
+        program = self.start()
+        shot = self.wait_bar(GREEN_YELLOW, name="win-start")
+        bar = blend(GREEN_YELLOW, BAR_ALPHA)
+        for along in (20, 150, 280):
+            p = bar_point(along, BAR_PLAIN, START_ANGLE)
+            self.assertTrue(near(shot.pixel(*p), bar, 8), f"{p}: {shot.pixel(*p)}")
+        # The zero at the screen centre: left of and above it, nothing of the ruler.
+        self.assertTrue(near(shot.pixel(PIVOT[0] - 5, PIVOT[1] + 20), ROOT_GREY))
+        self.assertTrue(near(shot.pixel(*bar_point(150, -6, START_ANGLE)), ROOT_GREY))
+
+        # Drag the handle from its centre to straight below the pivot, 400 down.
+        hx, hy = PIVOT[0] + 325, PIVOT[1] + 25
+        tx, ty = PIVOT[0], PIVOT[1] + 400
+        self.session.xdotool("mousemove", hx, hy, "sleep", 0.2, "mousedown", 1)
+        for i in range(1, 11):
+            self.session.xdotool("mousemove", round(hx + (tx - hx) * i / 10),
+                                 round(hy + (ty - hy) * i / 10), "sleep", 0.05)
+        self.session.xdotool("mouseup", 1, "sleep", 0.5)
+        shot = self.wait_bar(GREEN_YELLOW, angle=90, name="win-turned")
+        for along in (20, 187, 355):
+            p = bar_point(along, BAR_PLAIN, 90)
+            self.assertTrue(near(shot.pixel(*p), bar, 8), f"{p}: {shot.pixel(*p)}")
+        self.assertTrue(near(shot.pixel(*bar_point(150, BAR_PLAIN, START_ANGLE)), ROOT_GREY))
+
+        # Right click on the bar, then the last item of the menu: 終了.
+        self.quit_from_the_menu(program, 90)
+        self.assertEqual(program.settings(),
+                         b"[sasi]\r\ncolor=-5374161\r\n[moji]\r\ncolor=-16777216\r\n"
+                         b"fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n")
+
+    def quit_from_the_menu(self, program, angle=START_ANGLE):
+        x, y = bar_point(200, BAR_PLAIN, angle)
+        self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.2, "click", 3, "sleep", 0.8)
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Return")
+        self.assertEqual(program.proc.wait(20), 0)
+
+    def test_runs_from_a_folder_deeper_than_260_characters(self):
+        program = self.start(deep=True)
+        self.assertGreater(len(program.exe), 260)
+        self.wait_bar(GREEN_YELLOW)
+        self.quit_from_the_menu(program)
+        self.assertTrue(program.settings().startswith(b"[sasi]\r\ncolor=-5374161\r\n"))
+
+    def test_a_prepared_settings_file_shows_in_the_bar(self):
+        settings = ("[sasi]\r\ncolor=0xFF0000FF\r\n[moji]\r\ncolor=0xFFFF0000\r\n"
+                    "fontfamily=IPAゴシック\r\nsize=18\r\nstyle=fsBold\r\n").encode("utf-8")
+        program = self.start(settings)
+        shot = self.wait_bar(BLUE, name="win-prepared")
+        self.assertTrue(near(shot.pixel(*bar_point(100, BAR_PLAIN, START_ANGLE)),
+                             blend(BLUE, BAR_ALPHA), 8))
+        program.proc.kill()
+
+    def test_clicks_off_the_ruler_reach_the_window_below(self):
+        check_click_through(self)
+
+
+def check_click_through(test):
+    log = test.session.spawn([CLICKLOG, "900", "500", "600", "250"], stdout=subprocess.PIPE,
+                             text=True, bufsize=1)
+    test.assertEqual(read_line(log), "ready")
+    program = test.start()
+    test.wait_bar(GREEN_YELLOW, under=CLICKLOG_BLUE)
+    # Off the bar and the handle, inside the window below: it gets the click.
+    ox, oy = 900 + 540, 500 + 190
+    test.session.xdotool("mousemove", ox, oy, "sleep", 0.2, "click", 1)
+    test.assertEqual((read_line(log, 10) or "").split()[:2], ["press", "1"])
+    # On the bar the ruler takes it: the next press below is the right click after.
+    x, y = bar_point(150, BAR_PLAIN, START_ANGLE)
+    test.session.xdotool("mousemove", round(x), round(y), "sleep", 0.2, "click", 1, "sleep", 0.5)
+    test.session.xdotool("mousemove", ox, oy, "sleep", 0.2, "click", 3)
+    test.assertEqual((read_line(log, 10) or "").split()[:2], ["press", "2"])
+    program.proc.kill()
+
+
+class WindowsClickThroughUnderOpenbox(WindowsRoad):
+    window_manager = True
+    test_start_turn_and_quit = None
+    test_a_prepared_settings_file_shows_in_the_bar = None
+    test_runs_from_a_folder_deeper_than_260_characters = None
+
+
+if __name__ == "__main__":
+    unittest.main()
