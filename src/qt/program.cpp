@@ -13,30 +13,14 @@ static void initResources() {
 
 namespace qm {
 
-Program::Program() = default;
+Program::Program() : Windows(Form1, Form2, Form5) {}
 
-Program::~Program() {
-    form5.reset();
-    form2.reset();
-    form1.reset();
-    Form5 = nullptr;
-    Form2 = nullptr;
-    Form1 = nullptr;
-}
+Program::~Program() = default;
 
 std::unique_ptr<Program> createWindows() {
     initResources();
-    rulerState = RulerState{};
     auto p = std::make_unique<Program>();
-    p->form1 = std::make_unique<TForm1>();
-    Form1 = p->form1.get();
-    Form1->FormCreate();
-    p->form2 = std::make_unique<TForm2>();
-    Form2 = p->form2.get();
-    Form2->FormCreate();
-    p->form5 = std::make_unique<TForm5>();
-    Form5 = p->form5.get();
-    Form5->FormCreate();
+    p->create(rulerState);
     return p;
 }
 

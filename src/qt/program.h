@@ -1,6 +1,8 @@
 // The program's windows, created in their fixed order.
 #pragma once
 
+#include "start_up.h"
+
 #include <memory>
 
 class TForm1;
@@ -9,10 +11,7 @@ class TForm5;
 
 namespace qm {
 
-struct Program {
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
-    std::unique_ptr<TForm5> form5;
+struct Program : Windows<TForm1, TForm2, TForm5> {
     Program();
     ~Program(); // closes in reverse order and clears the references
 };

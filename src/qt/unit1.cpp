@@ -45,17 +45,12 @@ QColor toQColor(qm::TAlphaColor c) {
     return QColor::fromRgba(c);
 }
 
-// The bar's transform: window coordinates of a point on the unturned bar.
-QTransform barTransform(const TForm1::Bar& b) {
+// The bar's transform: form coordinates of a point on the unturned bar.
+QTransform barTransform(const qm::BarPart& b) {
     QTransform t;
     t.translate(b.X, b.Y);
     t.rotate(b.RotationAngle);
     return t;
-}
-
-bool finite(const TForm1::Bar& b) {
-    return std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) &&
-           std::isfinite(b.RotationAngle);
 }
 
 } // namespace
@@ -69,7 +64,7 @@ TForm1::TForm1() {
                    Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(false);
-    resize(clientWidth_, clientHeight_);
+    resize(ClientWidth(), ClientHeight());
 
     lblKakudo.Font.setFamily(QString::fromUtf8(qm::kDefaultFamily));
     qm::setFontSize(lblKakudo.Font, qm::kDefaultFontSize);
@@ -103,32 +98,8 @@ void TForm1::FormCreate() {
     s.mojIro = qm::kBlack;
     s.sasiIro = qm::kGreenYellow;
     iniYomu();
-    Rectangle1.Height = qm::kBarHeight;
-    Rectangle1.Width = qm::kBarStartWidth;
-    Selection1.Height = qm::kHandleSize;
-    Selection1.Width = qm::kHandleSize;
-    s.wheelEvery = 1;
-    s.wheelCount = 0;
-    s.toumeido = qm::kStartOpacity;
-    Rectangle1.Opacity = qm::kStartOpacity;
-    Selection1.Opacity = qm::kStartOpacity;
-
-    // The form is twice the screen, centred on it: half a screen beyond every edge.
-    // The real window is placed once the bar and the handle are.
     const QRectF screen = QGuiApplication::primaryScreen()->geometry();
-    const double W = screen.width(), H = screen.height();
-    const int cw = 2 * qm::roundEven(W), ch = 2 * qm::roundEven(H);
-    clientWidth_ = cw;
-    clientHeight_ = ch;
-    formOrigin_ =
-        QPoint(int(screen.x()) - qm::roundEven(W / 2), int(screen.y()) - qm::roundEven(H / 2));
-
-    Rectangle1.X = static_cast<float>(cw / 2.0);
-    Rectangle1.Y = static_cast<float>(ch / 2.0);
-    Selection1.X = Rectangle1.X + Rectangle1.Width;
-    Selection1.Y = Rectangle1.Y;
-    Selection1.Height = Rectangle1.Height;
-    Selection1.Width = Rectangle1.Height;
+    createForm(s, screen.x(), screen.y(), screen.width(), screen.height());
     sasiIroChange(s.sasiIro);
     geometryChanged(true);
 }
@@ -162,7 +133,7 @@ void TForm1::Rectangle1MouseDown(Qt::MouseButtons shift, QPointF p) {
         // The move starts with the pointer's first motion (see mouseMoveEvent): a
         // window manager asked to move on a mere click would hold the pointer until
         // the next one.
-        windowDrag_ = WindowDrag{p, formOrigin_, false};
+        windowDrag_ = WindowDrag{p, formOrigin(), false};
     } else if (shift & Qt::RightButton) {
         PopupMenu1->popup(QPoint(qm::roundEven(p.x()), qm::roundEven(p.y())));
     } else if (shift & Qt::MiddleButton) {
@@ -171,9 +142,7 @@ void TForm1::Rectangle1MouseDown(Qt::MouseButtons shift, QPointF p) {
 }
 
 void TForm1::Rectangle1MouseWheel(int wheelDelta) {
-    if (!qm::opacityStep(rulerState, wheelDelta)) return;
-    Rectangle1.Opacity = rulerState.toumeido;
-    Selection1.Opacity = rulerState.toumeido;
+    if (!stepOpacity(rulerState, wheelDelta)) return;
     updateForm(lastPainted_);
 }
 
@@ -187,16 +156,7 @@ bool TForm1::Selection1Track() {
 
 bool TForm1::Selection1Track(QPointF pointer) {
     auto& s = rulerState;
-    const qm::TrackInput in{static_cast<float>(pointer.x()),
-                            static_cast<float>(pointer.y()),
-                            Selection1.X,
-                            Selection1.Y,
-                            ClientWidth(),
-                            ClientHeight()};
-    float barWidth = 0;
-    if (!qm::trackCompute(s, in, barWidth)) return false;
-    Rectangle1.Width = barWidth;
-    Rectangle1.RotationAngle = s.kakudo;
+    if (!track(s, {static_cast<float>(pointer.x()), static_cast<float>(pointer.y())})) return false;
     geometryChanged();
     if (!Form2) return true; // during the ruler's own creation
     Form2->lblGenzai->setText(qm::ui::longAngle(s.kakudo));
@@ -209,14 +169,8 @@ void TForm1::kakudoSet(float kak) {
     auto& s = rulerState;
     s.kakudo = kak;
     if (Form2) Form2->lblGenzai->setText(qm::ui::longAngle(s.kakudo));
-    const auto h =
-        qm::angleSet(s, kak, Rectangle1.X, Rectangle1.Y, Rectangle1.Width, Rectangle1.Height);
-    Rectangle1.RotationAngle = s.kakudo;
+    setAngle(s, kak);
     lblKakudo.Text = qm::ui::shortAngle(s.kakudo);
-    Selection1.X = h.x;
-    Selection1.Y = h.y;
-    Selection1.Height = h.height;
-    Selection1.Width = h.width;
     geometryChanged();
 }
 
@@ -366,22 +320,6 @@ void TForm1::pmSyuryoClick() {
 
 // ---- geometry, hit tests, painting ----
 
-qm::RectF TForm1::handleRect() const {
-    return {Selection1.X, Selection1.Y, Selection1.Width, Selection1.Height};
-}
-
-bool TForm1::barContains(QPointF p) const {
-    if (!finite(Rectangle1) || !(Rectangle1.Width > 0)) return false;
-    bool invertible = false;
-    const QPointF local = barTransform(Rectangle1).inverted(&invertible).map(p);
-    return invertible && local.x() >= 0 && local.x() <= Rectangle1.Width && local.y() >= 0 &&
-           local.y() <= Rectangle1.Height;
-}
-
-bool TForm1::handleContains(QPointF p) const {
-    return qm::handleContains(handleRect(), {float(p.x()), float(p.y())});
-}
-
 namespace {
 QRegion toRegion(const std::vector<qm::RectI>& banded) {
     std::vector<QRect> rects;
@@ -429,15 +367,6 @@ QRegion TForm1::paintedRegion() const {
     return toRegion(qm::bandCover(shapes(true), kPaintBand, 2, ClientWidth(), ClientHeight()));
 }
 
-qm::RulerGeometry TForm1::rulerGeometry() const {
-    return {{Rectangle1.X, Rectangle1.Y},
-            Rectangle1.Width,
-            Rectangle1.Height,
-            handleRect(),
-            ClientWidth(),
-            ClientHeight()};
-}
-
 void TForm1::geometryChanged(bool fit) {
     const QRegion now = paintedRegion();
     const qm::Viewport v =
@@ -454,7 +383,7 @@ void TForm1::geometryChanged(bool fit) {
 
 void TForm1::placeWindow(const qm::Viewport& v) {
     viewport_ = v;
-    setGeometry(QRect(formOrigin_ + viewportOffset(), QSize(v.rect.w, v.rect.h)));
+    setGeometry(QRect(formOrigin() + viewportOffset(), QSize(v.rect.w, v.rect.h)));
     update();
 }
 
@@ -473,7 +402,7 @@ QRect TForm1::windowRect(const QRect& formRect) const {
 QPointF TForm1::formPointAt(QPointF globalPoint) const {
     // From the screen, not the window: a window just moved or resized by a growing
     // viewport may still see events placed in its old geometry.
-    return globalPoint - QPointF(formOrigin_);
+    return globalPoint - QPointF(formOrigin());
 }
 
 void TForm1::paintEvent(QPaintEvent*) {
@@ -484,7 +413,7 @@ void TForm1::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     // A bar asked to be narrower than nothing (the handle within 25 units of the
     // pivot) shows no face.
-    if (finite(Rectangle1) && Rectangle1.Width > 0) {
+    if (barShown()) {
         const QImage& layer = barLayer();
         const qreal dpr = layer.devicePixelRatio();
         p.save();
@@ -555,16 +484,15 @@ const QImage& TForm1::barLayer() const {
 void TForm1::mousePressEvent(QMouseEvent* e) {
     qm::guarded([&] {
         if (systemMoved_) { // the window system's move has ended by now
-            formOrigin_ = pos() - viewportOffset();
+            const QPoint o = pos() - viewportOffset();
+            moveFormTo(o.x(), o.y());
             systemMoved_ = false;
         }
         const QPointF p = formPointAt(e->globalPosition());
         if (handleContains(p)) {
             Selection1MouseDown(e->buttons());
             if (e->button() == Qt::LeftButton)
-                handleDrag_ = HandleDrag{qm::gripAt(handleRect(), {float(p.x()), float(p.y())}),
-                                         handleRect(),
-                                         {float(p.x()), float(p.y())}};
+                handleDrag_ = beginHandleDrag({float(p.x()), float(p.y())});
         } else if (barContains(p)) {
             Rectangle1MouseDown(e->buttons(), e->globalPosition());
         }
@@ -575,13 +503,7 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
     qm::guarded([&] {
         if (handleDrag_ && (e->buttons() & Qt::LeftButton)) {
             const QPointF p = formPointAt(e->globalPosition());
-            const auto r = qm::dragHandle(handleDrag_->grip, handleDrag_->atPress,
-                                          handleDrag_->press, {float(p.x()), float(p.y())},
-                                          float(ClientWidth()), float(ClientHeight()));
-            Selection1.X = r.x;
-            Selection1.Y = r.y;
-            Selection1.Width = r.w;
-            Selection1.Height = r.h;
+            dragHandleTo(*handleDrag_, {float(p.x()), float(p.y())});
             // The track computation repaints what moved; when it stops at once, the
             // handle's move alone still needs it.
             if (!Selection1Track(e->globalPosition())) geometryChanged();
@@ -599,8 +521,9 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
             }
             // The whole form moves with the pointer; the real window with it.
             const QPointF d = e->globalPosition() - windowDrag_->pressGlobal;
-            formOrigin_ = windowDrag_->formAtPress + d.toPoint();
-            move(formOrigin_ + viewportOffset());
+            const QPoint o = windowDrag_->formAtPress + d.toPoint();
+            moveFormTo(o.x(), o.y());
+            move(o + viewportOffset());
         }
     });
 }
@@ -631,7 +554,10 @@ void TForm1::showEvent(QShowEvent* e) {
 
 void TForm1::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
-    if (systemMoved_) formOrigin_ = pos() - viewportOffset();
+    if (systemMoved_) {
+        const QPoint o = pos() - viewportOffset();
+        moveFormTo(o.x(), o.y());
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "handle_geometry.h"
+#include "ruler_form.h"
 #include "ruler_state.h"
 #include "scale_layout.h"
 #include "viewport.h"
@@ -31,20 +32,11 @@ class TForm5;
 // The process-wide ruler values.
 extern qm::RulerState rulerState;
 
-class TForm1 : public QWidget {
+// Widgets do not rotate: the bar and the handle are the core's plain values (the
+// form's Rectangle1 and Selection1), painted by the window.
+class TForm1 : public QWidget, public qm::RulerForm {
   public:
-    // The bar: its top-left corner is the pivot and the ruler's zero. Widgets do not
-    // rotate, so the bar and the handle are plain values painted by the window.
-    struct Bar {
-        float X = 300, Y = 300, Width = 150, Height = 40;
-        float RotationAngle = 0; // about the top-left corner
-        float Opacity = 1;
-        qm::TAlphaColor Fill = qm::kGreenYellow;
-    };
-    struct Handle {
-        float X = 450, Y = 300, Width = 40, Height = 40;
-        float Opacity = 1;
-    };
+    using Bar = qm::BarPart;
     struct AngleLabel {
         QString Text = QStringLiteral("0");
         QFont Font;
@@ -57,8 +49,6 @@ class TForm1 : public QWidget {
     TForm1();
     ~TForm1() override;
 
-    Bar Rectangle1;
-    Handle Selection1;
     qm::TAlphaColor Circle1Fill = qm::kGreenYellow;
     AngleLabel lblKakudo;
     QImage Image1;      // the bar's face, drawn by memoriKak
@@ -71,11 +61,6 @@ class TForm1 : public QWidget {
     QAction* MenuItem1 = nullptr;
     QAction* pmSyuryo = nullptr;
 
-    // The form: its client size and its top-left corner on the screen.
-    int ClientWidth() const { return clientWidth_; }
-    int ClientHeight() const { return clientHeight_; }
-    int Left() const { return formOrigin_.x(); }
-    int Top() const { return formOrigin_.y(); }
     // The part of the form the real window shows, in form coordinates.
     const qm::Viewport& viewport() const { return viewport_; }
     // Form coordinates <-> the real window's and the screen's.
@@ -110,8 +95,14 @@ class TForm1 : public QWidget {
     void iniKaku();
 
     // Hit tests in form coordinates.
-    bool barContains(QPointF p) const;
-    bool handleContains(QPointF p) const;
+    using qm::RulerForm::barContains;
+    using qm::RulerForm::handleContains;
+    bool barContains(QPointF p) const {
+        return barContains(qm::PointF{float(p.x()), float(p.y())});
+    }
+    bool handleContains(QPointF p) const {
+        return handleContains(qm::PointF{float(p.x()), float(p.y())});
+    }
     // What the pointer may reach (bar polygon and handle), in window coordinates.
     QRegion inputRegion() const;
     // What the bar and handle cover, in form coordinates, for repaints.
@@ -133,23 +124,16 @@ class TForm1 : public QWidget {
     // that takes the mouse. Called after every change of their geometry. Outside a
     // drag of the handle the viewport only grows; `fit` shrinks it to the ruler.
     void geometryChanged(bool fit = false);
-    qm::RulerGeometry rulerGeometry() const;
     // Puts the real window where the viewport `v` of the form is on screen.
     void placeWindow(const qm::Viewport& v);
     QPoint viewportOffset() const { return {viewport_.rect.x, viewport_.rect.y}; }
     // Repaints a region given in form coordinates.
     void updateForm(const QRegion& formRegion);
-    qm::RectF handleRect() const;
     // The bar and the handle as convex shapes; painting covers the handle's square,
     // the pointer its grips too.
     std::vector<qm::Convex> shapes(bool forPainting) const;
 
-    struct HandleDrag {
-        qm::Grip grip;
-        qm::RectF atPress;
-        qm::PointF press;
-    };
-    std::optional<HandleDrag> handleDrag_;
+    std::optional<qm::RulerForm::HandleDrag> handleDrag_;
     struct WindowDrag {
         QPointF pressGlobal;
         QPoint formAtPress;
@@ -159,8 +143,7 @@ class TForm1 : public QWidget {
     // The window system moved the window itself: the form follows where it put it.
     bool systemMoved_ = false;
 
-    QPoint formOrigin_{0, 0};
-    int clientWidth_ = 600, clientHeight_ = 600; // the design size until creation
+    QPoint formOrigin() const { return {Left(), Top()}; }
     qm::Viewport viewport_{};
 
     // The bar as one premultiplied image: fill and face at the bar's opacity, with a

@@ -4,17 +4,16 @@
 
 #include "forms.h"
 #include "ruler_window.h"
+#include "start_up.h"
 
 #include <memory>
 
 namespace qm::win {
 
-struct Program {
-    std::unique_ptr<TForm1> form1;
-    std::unique_ptr<TForm2> form2;
-    std::unique_ptr<TForm5> form5;
-    Program() = default;
-    ~Program();
+using qm::Windows;
+
+struct Program : Windows<TForm1, TForm2, TForm5> {
+    Program() : Windows(Form1, Form2, Form5) {}
 };
 
 // GDI+ and the common controls, for the life of the process.

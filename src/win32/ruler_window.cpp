@@ -74,11 +74,6 @@ const Gdiplus::Font& cachedFont(const qm::FontDesc& d) {
     return *cache.back().second;
 }
 
-bool finite(const TForm1::Bar& b) {
-    return std::isfinite(b.X) && std::isfinite(b.Y) && std::isfinite(b.Width) &&
-           std::isfinite(b.RotationAngle);
-}
-
 std::wstring decimalSeparator() {
     wchar_t sep[8] = L".";
     GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, sep, 8);
@@ -107,9 +102,10 @@ TForm1::TForm1() {
     (void)registered;
     // Topmost and layered; a popup with a task-bar entry (WS_EX_APPWINDOW), so it can
     // be restored after minimising.
-    hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_APPWINDOW, kClassName,
-                           L"Quillmark", WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, 0, 0, clientWidth_,
-                           clientHeight_, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    hwnd =
+        CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_APPWINDOW, kClassName, L"Quillmark",
+                        WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, 0, 0, ClientWidth(), ClientHeight(),
+                        nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd) throw qm::win::Failure("cannot create the ruler window");
     HDC screen = GetDC(nullptr);
     scale_ = std::max(1, GetDeviceCaps(screen, LOGPIXELSX)) / 96.0;
@@ -168,29 +164,9 @@ void TForm1::FormCreate() {
     s.mojIro = qm::kBlack;
     s.sasiIro = qm::kGreenYellow;
     iniYomu();
-    Rectangle1.Height = qm::kBarHeight;
-    Rectangle1.Width = qm::kBarStartWidth;
-    Selection1.Height = qm::kHandleSize;
-    Selection1.Width = qm::kHandleSize;
-    s.wheelEvery = 1;
-    s.wheelCount = 0;
-    s.toumeido = qm::kStartOpacity;
-    Rectangle1.Opacity = qm::kStartOpacity;
-    Selection1.Opacity = qm::kStartOpacity;
-
     // The form is twice the screen, centred on it: half a screen beyond every edge.
-    const double W = GetSystemMetrics(SM_CXSCREEN) / scale_;
-    const double H = GetSystemMetrics(SM_CYSCREEN) / scale_;
-    clientWidth_ = 2 * qm::roundEven(W);
-    clientHeight_ = 2 * qm::roundEven(H);
-    formOrigin_ = {-qm::roundEven(W / 2), -qm::roundEven(H / 2)};
-
-    Rectangle1.X = static_cast<float>(clientWidth_ / 2.0);
-    Rectangle1.Y = static_cast<float>(clientHeight_ / 2.0);
-    Selection1.X = Rectangle1.X + Rectangle1.Width;
-    Selection1.Y = Rectangle1.Y;
-    Selection1.Height = Rectangle1.Height;
-    Selection1.Width = Rectangle1.Height;
+    createForm(s, 0, 0, GetSystemMetrics(SM_CXSCREEN) / scale_,
+               GetSystemMetrics(SM_CYSCREEN) / scale_);
     sasiIroChange(s.sasiIro);
     geometryChanged(true);
 }
@@ -229,7 +205,7 @@ void TForm1::Rectangle1MouseDown(unsigned buttons, qm::PointF p) {
     if (buttons & kLeft) {
         POINT at;
         GetCursorPos(&at);
-        windowDrag_ = WindowDrag{at, formOrigin_};
+        windowDrag_ = WindowDrag{at, {Left(), Top()}};
         SetCapture(hwnd);
     } else if (buttons & kRight) {
         // The menu opens at the pointer, rounded to whole units.
@@ -246,10 +222,7 @@ void TForm1::Rectangle1MouseDown(unsigned buttons, qm::PointF p) {
 }
 
 void TForm1::Rectangle1MouseWheel(int wheelDelta) {
-    if (!qm::opacityStep(rulerState, wheelDelta)) return;
-    Rectangle1.Opacity = rulerState.toumeido;
-    Selection1.Opacity = rulerState.toumeido;
-    render();
+    if (stepOpacity(rulerState, wheelDelta)) render();
 }
 
 void TForm1::Selection1MouseDown(unsigned buttons) {
@@ -264,12 +237,7 @@ bool TForm1::Selection1Track() {
 
 bool TForm1::Selection1Track(qm::PointF pointer) {
     auto& s = rulerState;
-    const qm::TrackInput in{pointer.x,    pointer.y,     Selection1.X,
-                            Selection1.Y, ClientWidth(), ClientHeight()};
-    float barWidth = 0;
-    if (!qm::trackCompute(s, in, barWidth)) return false;
-    Rectangle1.Width = barWidth;
-    Rectangle1.RotationAngle = s.kakudo;
+    if (!track(s, pointer)) return false;
     if (!Form2) { // during the ruler's own creation
         geometryChanged();
         return true;
@@ -285,14 +253,8 @@ void TForm1::kakudoSet(float kak) {
     auto& s = rulerState;
     s.kakudo = kak;
     if (Form2) Form2->setCurrentAngle(wide(longAngle(s.kakudo)));
-    const auto h =
-        qm::angleSet(s, kak, Rectangle1.X, Rectangle1.Y, Rectangle1.Width, Rectangle1.Height);
-    Rectangle1.RotationAngle = s.kakudo;
+    setAngle(s, kak);
     lblKakudo.Text = shortAngle(s.kakudo);
-    Selection1.X = h.x;
-    Selection1.Y = h.y;
-    Selection1.Height = h.height;
-    Selection1.Width = h.width;
     geometryChanged();
 }
 
@@ -473,38 +435,12 @@ void TForm1::command(int id) {
 
 // ---- geometry and drawing ----
 
-qm::RectF TForm1::handleRect() const {
-    return {Selection1.X, Selection1.Y, Selection1.Width, Selection1.Height};
-}
-
-bool TForm1::barContains(qm::PointF p) const {
-    if (!finite(Rectangle1) || !(Rectangle1.Width > 0)) return false;
-    const double a = -double(Rectangle1.RotationAngle) * kPi / 180;
-    const double dx = double(p.x) - Rectangle1.X, dy = double(p.y) - Rectangle1.Y;
-    const double x = dx * std::cos(a) - dy * std::sin(a), y = dx * std::sin(a) + dy * std::cos(a);
-    return x >= 0 && x <= Rectangle1.Width && y >= 0 && y <= Rectangle1.Height;
-}
-
-bool TForm1::handleContains(qm::PointF p) const {
-    return qm::handleContains(handleRect(), p);
-}
-
 POINT TForm1::screenPointOf(qm::PointF p) const {
-    return {LONG(std::lround((p.x + formOrigin_.x) * scale_)),
-            LONG(std::lround((p.y + formOrigin_.y) * scale_))};
+    return {LONG(std::lround((p.x + Left()) * scale_)), LONG(std::lround((p.y + Top()) * scale_))};
 }
 
 qm::PointF TForm1::formPointAt(POINT screen) const {
-    return {float(screen.x / scale_ - formOrigin_.x), float(screen.y / scale_ - formOrigin_.y)};
-}
-
-qm::RulerGeometry TForm1::rulerGeometry() const {
-    return {{Rectangle1.X, Rectangle1.Y},
-            Rectangle1.Width,
-            Rectangle1.Height,
-            handleRect(),
-            ClientWidth(),
-            ClientHeight()};
+    return {float(screen.x / scale_ - Left()), float(screen.y / scale_ - Top())};
 }
 
 void TForm1::geometryChanged(bool) {
@@ -527,7 +463,7 @@ RECT TForm1::coverInDib() const {
     // What the bar and the handle cover, in the DIB's pixels, with a margin for the
     // antialiased edges.
     std::vector<qm::PointF> pts;
-    if (finite(Rectangle1) && Rectangle1.Width > 0)
+    if (barShown())
         pts = qm::turnedRect({Rectangle1.X, Rectangle1.Y}, Rectangle1.RotationAngle,
                              Rectangle1.Width, Rectangle1.Height);
     const auto h = handleRect();
@@ -605,7 +541,7 @@ void TForm1::render() {
         g.ScaleTransform(float(scale_), float(scale_));
         g.TranslateTransform(float(-v.x), float(-v.y));
         // A bar asked to be narrower than nothing shows no face.
-        if (finite(Rectangle1) && Rectangle1.Width > 0) {
+        if (barShown()) {
             const Gdiplus::GraphicsState st = g.Save();
             g.TranslateTransform(Rectangle1.X, Rectangle1.Y);
             g.RotateTransform(Rectangle1.RotationAngle);
@@ -643,8 +579,8 @@ void TForm1::render() {
                          &fmt, &ink);
         }
     }
-    POINT dst{LONG(std::lround((formOrigin_.x + v.x) * scale_)),
-              LONG(std::lround((formOrigin_.y + v.y) * scale_))};
+    POINT dst{LONG(std::lround((Left() + v.x) * scale_)),
+              LONG(std::lround((Top() + v.y) * scale_))};
     SIZE size{w, h};
     POINT src{0, 0};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
@@ -741,7 +677,7 @@ void TForm1::mouseDown(unsigned button, WPARAM wp) {
     if (handleContains(p)) {
         Selection1MouseDown(buttons);
         if (button == kLeft) {
-            handleDrag_ = HandleDrag{qm::gripAt(handleRect(), p), handleRect(), p};
+            handleDrag_ = beginHandleDrag(p);
             SetCapture(hwnd);
         }
     } else if (barContains(p)) {
@@ -754,24 +690,19 @@ void TForm1::mouseMove(WPARAM wp) {
     const POINT screen{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
     const qm::PointF p = formPointAt(screen);
     if (handleDrag_ && (wp & MK_LBUTTON)) {
-        const auto r = qm::dragHandle(handleDrag_->grip, handleDrag_->atPress, handleDrag_->press,
-                                      p, float(ClientWidth()), float(ClientHeight()));
-        Selection1.X = r.x;
-        Selection1.Y = r.y;
-        Selection1.Width = r.w;
-        Selection1.Height = r.h;
+        dragHandleTo(*handleDrag_, p);
         if (!Selection1Track({float(screen.x / scale_), float(screen.y / scale_)}))
             geometryChanged();
         return;
     }
     if (windowDrag_ && (wp & MK_LBUTTON)) {
         // The whole form moves with the pointer; the real window with it.
-        formOrigin_ = {windowDrag_->formAtPress.x +
-                           LONG(std::lround((screen.x - windowDrag_->pressScreen.x) / scale_)),
-                       windowDrag_->formAtPress.y +
-                           LONG(std::lround((screen.y - windowDrag_->pressScreen.y) / scale_))};
-        SetWindowPos(hwnd, nullptr, LONG(std::lround((formOrigin_.x + viewport_.rect.x) * scale_)),
-                     LONG(std::lround((formOrigin_.y + viewport_.rect.y) * scale_)), 0, 0,
+        moveFormTo(windowDrag_->formAtPress.x +
+                       int(std::lround((screen.x - windowDrag_->pressScreen.x) / scale_)),
+                   windowDrag_->formAtPress.y +
+                       int(std::lround((screen.y - windowDrag_->pressScreen.y) / scale_)));
+        SetWindowPos(hwnd, nullptr, LONG(std::lround((Left() + viewport_.rect.x) * scale_)),
+                     LONG(std::lround((Top() + viewport_.rect.y) * scale_)), 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "font_desc.h"
 #include "handle_geometry.h"
+#include "ruler_form.h"
 #include "ruler_state.h"
 #include "scale_layout.h"
 #include "viewport.h"
@@ -25,18 +26,8 @@ class Bitmap;
 
 extern qm::RulerState rulerState;
 
-class TForm1 {
+class TForm1 : public qm::RulerForm {
   public:
-    struct Bar {
-        float X = 300, Y = 300, Width = 150, Height = 40;
-        float RotationAngle = 0; // about the top-left corner
-        float Opacity = 1;
-        qm::TAlphaColor Fill = qm::kGreenYellow;
-    };
-    struct Handle {
-        float X = 450, Y = 300, Width = 40, Height = 40;
-        float Opacity = 1;
-    };
     struct AngleLabel {
         std::string Text = "0";
         qm::FontDesc Font;
@@ -48,8 +39,6 @@ class TForm1 {
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
-    Bar Rectangle1;
-    Handle Selection1;
     qm::TAlphaColor Circle1Fill = qm::kGreenYellow;
     AngleLabel lblKakudo;
     qm::FontDesc lblDmy; // the loaded font, until the first show
@@ -58,11 +47,6 @@ class TForm1 {
     HMENU PopupMenu1 = nullptr;
     HWND tooltip = nullptr;
 
-    // The form: its client size and its top-left corner on the screen (logical).
-    int ClientWidth() const { return clientWidth_; }
-    int ClientHeight() const { return clientHeight_; }
-    int Left() const { return formOrigin_.x; }
-    int Top() const { return formOrigin_.y; }
     const qm::Viewport& viewport() const { return viewport_; }
     // Physical pixels per logical unit.
     double scale() const { return scale_; }
@@ -97,10 +81,6 @@ class TForm1 {
     void iniYomu();
     void iniKaku();
 
-    // Hit tests in form coordinates.
-    bool barContains(qm::PointF p) const;
-    bool handleContains(qm::PointF p) const;
-
     // The last frame's pixel (premultiplied 0xAARRGGBB) at a form point; 0 outside.
     std::uint32_t pixelAt(qm::PointF formPoint) const;
     int frames = 0; // how many times the window was drawn
@@ -116,15 +96,8 @@ class TForm1 {
     // then one UpdateLayeredWindow.
     void geometryChanged(bool fit = false);
     void render();
-    qm::RulerGeometry rulerGeometry() const;
-    qm::RectF handleRect() const;
 
-    struct HandleDrag {
-        qm::Grip grip;
-        qm::RectF atPress;
-        qm::PointF press;
-    };
-    std::optional<HandleDrag> handleDrag_;
+    std::optional<qm::RulerForm::HandleDrag> handleDrag_;
     struct WindowDrag {
         POINT pressScreen;
         POINT formAtPress;
@@ -132,8 +105,6 @@ class TForm1 {
     std::optional<WindowDrag> windowDrag_;
     int hoverPart_ = 0; // 0 nothing, 1 bar, 2 handle: which hint the tooltip shows
 
-    POINT formOrigin_{0, 0};
-    int clientWidth_ = 600, clientHeight_ = 600; // the design size until creation
     qm::Viewport viewport_{};
     double scale_ = 1;
     bool shown_ = false;

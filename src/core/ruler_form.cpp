@@ -1,0 +1,102 @@
+#include "ruler_form.h"
+
+#include <cmath>
+
+namespace qm {
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+} // namespace
+
+void RulerForm::createForm(RulerState& s, double screenX, double screenY, double W, double H) {
+    Rectangle1.Height = kBarHeight;
+    Rectangle1.Width = kBarStartWidth;
+    Selection1.Height = kHandleSize;
+    Selection1.Width = kHandleSize;
+    s.wheelEvery = 1;
+    s.wheelCount = 0;
+    s.toumeido = kStartOpacity;
+    Rectangle1.Opacity = kStartOpacity;
+    Selection1.Opacity = kStartOpacity;
+    // Twice the screen, centred on it: half a screen beyond every edge.
+    clientWidth_ = 2 * roundEven(W);
+    clientHeight_ = 2 * roundEven(H);
+    left_ = int(screenX) - roundEven(W / 2);
+    top_ = int(screenY) - roundEven(H / 2);
+    Rectangle1.X = static_cast<float>(clientWidth_ / 2.0);
+    Rectangle1.Y = static_cast<float>(clientHeight_ / 2.0);
+    Selection1.X = Rectangle1.X + Rectangle1.Width;
+    Selection1.Y = Rectangle1.Y;
+    Selection1.Height = Rectangle1.Height;
+    Selection1.Width = Rectangle1.Height;
+}
+
+bool RulerForm::track(RulerState& s, PointF pointer) {
+    const TrackInput in{pointer.x,    pointer.y,    Selection1.X,
+                        Selection1.Y, clientWidth_, clientHeight_};
+    float barWidth = 0;
+    if (!trackCompute(s, in, barWidth)) return false;
+    Rectangle1.Width = barWidth;
+    Rectangle1.RotationAngle = s.kakudo;
+    return true;
+}
+
+void RulerForm::setAngle(RulerState& s, float kak) {
+    const auto h =
+        angleSet(s, kak, Rectangle1.X, Rectangle1.Y, Rectangle1.Width, Rectangle1.Height);
+    Rectangle1.RotationAngle = s.kakudo;
+    Selection1.X = h.x;
+    Selection1.Y = h.y;
+    Selection1.Height = h.height;
+    Selection1.Width = h.width;
+}
+
+bool RulerForm::stepOpacity(RulerState& s, int wheelDelta) {
+    if (!opacityStep(s, wheelDelta)) return false;
+    Rectangle1.Opacity = s.toumeido;
+    Selection1.Opacity = s.toumeido;
+    return true;
+}
+
+bool RulerForm::barShown() const {
+    return std::isfinite(Rectangle1.X) && std::isfinite(Rectangle1.Y) &&
+           std::isfinite(Rectangle1.Width) && std::isfinite(Rectangle1.RotationAngle) &&
+           Rectangle1.Width > 0;
+}
+
+bool RulerForm::barContains(PointF p) const {
+    if (!barShown()) return false;
+    // The point in the bar's own coordinates: turned back about the pivot.
+    const double a = -double(Rectangle1.RotationAngle) * kPi / 180;
+    const double dx = double(p.x) - Rectangle1.X, dy = double(p.y) - Rectangle1.Y;
+    const double x = dx * std::cos(a) - dy * std::sin(a), y = dx * std::sin(a) + dy * std::cos(a);
+    return x >= 0 && x <= Rectangle1.Width && y >= 0 && y <= Rectangle1.Height;
+}
+
+bool RulerForm::handleContains(PointF p) const {
+    return qm::handleContains(handleRect(), p);
+}
+
+RulerForm::HandleDrag RulerForm::beginHandleDrag(PointF press) const {
+    return {gripAt(handleRect(), press), handleRect(), press};
+}
+
+void RulerForm::dragHandleTo(const HandleDrag& d, PointF now) {
+    const RectF r =
+        dragHandle(d.grip, d.atPress, d.press, now, float(clientWidth_), float(clientHeight_));
+    Selection1.X = r.x;
+    Selection1.Y = r.y;
+    Selection1.Width = r.w;
+    Selection1.Height = r.h;
+}
+
+RulerGeometry RulerForm::rulerGeometry() const {
+    return {{Rectangle1.X, Rectangle1.Y},
+            Rectangle1.Width,
+            Rectangle1.Height,
+            handleRect(),
+            clientWidth_,
+            clientHeight_};
+}
+
+} // namespace qm

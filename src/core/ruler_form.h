@@ -1,0 +1,79 @@
+// The ruler window's form and the parts on it, with the computations that move them:
+// what every front end of the ruler does, written once. A front end holds one, turns
+// its events into these calls, and paints and labels what they leave.
+#pragma once
+
+#include "handle_geometry.h"
+#include "ruler_state.h"
+#include "viewport.h"
+
+namespace qm {
+
+// The bar: its top-left corner is the pivot and the ruler's zero.
+struct BarPart {
+    float X = 300, Y = 300, Width = 150, Height = 40;
+    float RotationAngle = 0; // about the top-left corner
+    float Opacity = 1;
+    TAlphaColor Fill = kGreenYellow;
+};
+
+// The round handle, unturned.
+struct HandlePart {
+    float X = 450, Y = 300, Width = 40, Height = 40;
+    float Opacity = 1;
+};
+
+class RulerForm {
+  public:
+    BarPart Rectangle1;
+    HandlePart Selection1;
+
+    // The form: its client size and its top-left corner on the screen.
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    void moveFormTo(int left, int top) {
+        left_ = left;
+        top_ = top;
+    }
+
+    // The creation's steps once the settings are read: the parts' sizes and opacity,
+    // the form twice the screen and centred on it, the pivot at its centre and the
+    // handle at the bar's far end.
+    void createForm(RulerState& s, double screenX, double screenY, double screenW, double screenH);
+
+    // The track computation with the pointer's screen position: false when it stopped
+    // at its first step; otherwise the bar has its new width and angle.
+    bool track(RulerState& s, PointF pointer);
+    // The angle setter's arithmetic: the bar turned, the handle at its far end.
+    void setAngle(RulerState& s, float kak);
+    // One wheel event over the bar: true when the opacity of both parts changed.
+    bool stepOpacity(RulerState& s, int wheelDelta);
+
+    RectF handleRect() const {
+        return {Selection1.X, Selection1.Y, Selection1.Width, Selection1.Height};
+    }
+    // Hit tests in form coordinates.
+    bool barContains(PointF p) const;
+    bool handleContains(PointF p) const;
+    // Whether the bar can be drawn (finite, wider than nothing).
+    bool barShown() const;
+
+    // A left press on the handle and the pointer's moves after it.
+    struct HandleDrag {
+        Grip grip;
+        RectF atPress;
+        PointF press;
+    };
+    HandleDrag beginHandleDrag(PointF press) const;
+    void dragHandleTo(const HandleDrag& d, PointF now);
+
+    RulerGeometry rulerGeometry() const;
+
+  private:
+    int clientWidth_ = 600, clientHeight_ = 600; // the design size until creation
+    int left_ = 0, top_ = 0;
+};
+
+} // namespace qm
