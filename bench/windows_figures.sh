@@ -2,7 +2,8 @@
 # Figures of the Windows program under wine beside the Qt build's for the same
 # events, on one private X server with a compositing manager: the executable's size,
 # launch to first frame (warm wineserver; medians of 5), and one handle move end to
-# end. Needs scripts/build-windows.sh and the dev and release presets built.
+# end, at 300 and 2000 units (a screen 4400 wide holds 2000 beside its centre).
+# Needs scripts/build-windows.sh and the dev and release presets built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f dist/Quillmark.exe ] || bash scripts/build-windows.sh
@@ -10,7 +11,7 @@ echo "Quillmark.exe: $(stat -c %s dist/Quillmark.exe) bytes; imports:" \
   $(x86_64-w64-mingw32-objdump -p dist/Quillmark.exe | awk '/DLL Name/ {print $3}')
 
 fd_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 4400x1200x24 -nolisten tcp 3>"$fd_file" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$fd_file")"

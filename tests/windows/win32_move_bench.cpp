@@ -27,14 +27,14 @@ void post(TForm1* f, UINT msg, qm::PointF at, WPARAM keys) {
 int main() {
     LARGE_INTEGER freq;
     QueryPerformanceFrequency(&freq);
-    for (int length : {300, 800}) {
+    for (int length : {300, 2000}) {
         SetCursorPos(500, 500);
         auto program = qm::win::createWindows();
         TForm1* f = Form1;
         f->Show();
         pump();
         // The handle's assumed centre `length` units from the pivot, 3° below level,
-        // kept on the screen (a 1920-wide screen holds 800 beside its centre).
+        // kept on the screen (bench/windows_figures.sh gives it one 4400 wide).
         const double a = 3 * 3.14159265358979323846 / 180, len = length + 25;
         const qm::PointF target{float(std::round(f->Rectangle1.X + len * std::cos(a))),
                                 float(std::round(f->Rectangle1.Y + len * std::sin(a)))};
