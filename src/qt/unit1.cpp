@@ -355,10 +355,15 @@ std::vector<qm::Convex> TForm1::shapes(bool forPainting) const {
 }
 
 QRegion TForm1::inputRegion() const {
-    // Cut to the form, then to the window.
-    return toRegion(qm::bandCover(shapes(false), 1, 0, ClientWidth(), ClientHeight()))
-               .translated(-viewportOffset()) &
-           QRect(0, 0, viewport_.rect.w, viewport_.rect.h);
+    // The shapes in the window's coordinates, cut to the window.
+    auto inWindow = shapes(false);
+    const float dx = float(viewport_.rect.x), dy = float(viewport_.rect.y);
+    for (auto& shape : inWindow)
+        for (auto& p : shape) {
+            p.x -= dx;
+            p.y -= dy;
+        }
+    return toRegion(qm::bandCover(inWindow, 1, 0, viewport_.rect.w, viewport_.rect.h));
 }
 
 QRegion TForm1::paintedRegion() const {
