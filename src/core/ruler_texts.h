@@ -24,6 +24,7 @@ enum RulerMenuIndex { pmColor, pmsaisyou, pmAbout, MenuItem1, pmSyuryo };
 
 // "%1" stands for the argument.
 inline constexpr const char* kCannotWrite = "%1 に書き込めません";
+inline constexpr const char* kNotAFloat = "'%1' は浮動小数点数ではありません";
 inline constexpr const char* kBadStyleName = "%1 はプロパティの要素としては不正です。";
 // Asked after a failed write at close, so that a file that cannot be written never
 // keeps the program on screen.

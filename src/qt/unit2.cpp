@@ -4,6 +4,8 @@
 #include "decimal_text.h"
 #include "failure_report.h"
 #include "named_colors.h"
+#include "ruler_texts.h"
+#include "settings_design.h"
 #include "sample_font.h"
 #include "system_fonts.h"
 #include "unit1.h"
@@ -26,29 +28,7 @@ TForm2* Form2 = nullptr;
 
 namespace {
 
-constexpr int kClientW = 666, kClientH = 257;
-constexpr int kSpinStartMax = 100;
-constexpr int kSizeMin = 7, kSizeMax = 20, kSizeStart = 12;
-constexpr float kSampleStartSize = 12;
-
-struct AngleButton {
-    const char* name;
-    int x, y;
-    const char* text;
-    float angle;
-};
-
-// Laid out round "現在角度" like a dial: each button sits where its angle points.
-constexpr AngleButton kAngleButtons[] = {
-    {"btnM90do", 83, 28, "-90°", -90},  {"btn240do", 49, 40, "240°", 240},
-    {"btnM60do", 116, 40, "-60°", -60}, {"btn225", 32, 63, "225°", 225},
-    {"btnM45do", 136, 63, "-45°", -45}, {"btn210do", 14, 86, "210°", 210},
-    {"btnM30do", 150, 86, "-30°", -30}, {"btn180do", 7, 111, "180°", 180},
-    {"btn0do", 159, 111, "0°", 0},      {"btn150do", 18, 135, "150°", 150},
-    {"btn30do", 150, 135, "30°", 30},   {"btn135do", 32, 159, "135°", 135},
-    {"btn45do", 134, 159, "45°", 45},   {"btn120do", 49, 183, "120°", 120},
-    {"btn60do", 116, 183, "60°", 60},   {"btn90do", 83, 193, "90°", 90},
-};
+namespace d = qm::design;
 
 template <class W> W* place(W* w, const char* name, int x, int y, int width, int height) {
     w->setObjectName(QString::fromLatin1(name));
@@ -56,8 +36,16 @@ template <class W> W* place(W* w, const char* name, int x, int y, int width, int
     return w;
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y, int w, int h) {
-    return place(new QLabel(text, parent), name, x, y, w, h);
+template <class W> W* place(W* w, const d::Control& c) {
+    return place(w, c.name, c.x, c.y, c.w, c.h);
+}
+
+QString text(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QLabel* label(QWidget* parent, const d::Control& c) {
+    return place(new QLabel(text(c.text), parent), c);
 }
 
 QIcon swatch(qm::TAlphaColor c) {
@@ -74,11 +62,10 @@ QIcon swatch(qm::TAlphaColor c) {
     return QIcon(pm);
 }
 
-QToolButton* styleButton(QWidget* parent, const char* name, const char* letter, const QString& hint,
-                         int x, int y, void (*style)(QFont&)) {
-    auto* b = place(new QToolButton(parent), name, x, y, 20, 22);
-    b->setText(QString::fromLatin1(letter));
-    b->setToolTip(hint);
+QToolButton* styleButton(QWidget* parent, const d::Control& c, void (*style)(QFont&)) {
+    auto* b = place(new QToolButton(parent), c);
+    b->setText(text(c.text));
+    b->setToolTip(text(c.hint));
     b->setAutoRaise(false);
     QFont f = b->font();
     style(f);
@@ -92,27 +79,28 @@ TForm2::TForm2() {
     setObjectName(QStringLiteral("Form2"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("Quillmark"));
-    setFixedSize(kClientW, kClientH);
+    setWindowTitle(text(d::kDesignCaption));
+    setFixedSize(d::kSettingsClientW, d::kSettingsClientH);
     QFont base = font();
-    base.setPixelSize(12);
+    base.setPixelSize(d::kDialogFontPixels);
     setFont(base);
 
-    lblMidasi = label(this, "lblMidasi", QStringLiteral("諸設定"), 8, 4, 172, 17);
-    for (const auto& a : kAngleButtons) {
-        auto* b = place(new QPushButton(QString::fromUtf8(a.text), this), a.name, a.x, a.y, 30, 22);
+    lblMidasi = label(this, d::lblMidasi);
+    for (const auto& a : d::kAngleButtons) {
+        auto* b = place(new QPushButton(text(a.text), this), a.name, a.x, a.y, d::kAngleButtonW,
+                        d::kAngleButtonH);
         const float angle = a.angle;
         qm::connectGuarded(b, &QPushButton::clicked, this,
                            [this, angle] { angleButtonClick(angle); });
     }
-    lblgenzaiMidasi = label(this, "lblgenzaiMidasi", QStringLiteral("現在角度"), 45, 116, 49, 17);
-    lblGenzai = label(this, "lblGenzai", QStringLiteral("0°"), 102, 116, 49, 17);
+    lblgenzaiMidasi = label(this, d::lblgenzaiMidasi);
+    lblGenzai = label(this, d::lblGenzai);
     lblGenzai->setAccessibleDescription(QStringLiteral("現在の角度"));
-    lblNini = label(this, "lblNini", QStringLiteral("任意角度"), 8, 226, 52, 17);
-    edNini = place(new QLineEdit(QStringLiteral("0"), this), "edNini", 68, 223, 112, 25);
+    lblNini = label(this, d::lblNini);
+    edNini = place(new QLineEdit(text(d::edNini.text), this), d::edNini);
     edNini->installEventFilter(this);
 
-    ColorListBox1 = place(new QListWidget(this), "ColorListBox1", 197, 8, 161, 240);
+    ColorListBox1 = place(new QListWidget(this), d::ColorListBox1);
     for (const auto& c : qm::kNamedColors) {
         auto* item =
             new QListWidgetItem(swatch(c.value), QString::fromLatin1(c.name), ColorListBox1);
@@ -120,55 +108,49 @@ TForm2::TForm2() {
     }
     qm::connectGuarded(ColorListBox1, &QListWidget::itemSelectionChanged, this,
                        [this] { ColorListBox1Change(); });
-    ColorBox1 = place(new qm::ColorBox(this), "ColorBox1", 366, 8, 44, 50);
+    ColorBox1 = place(new qm::ColorBox(this), d::ColorBox1);
 
-    btnIroKetei =
-        place(new QPushButton(QStringLiteral("物差し色決定"), this), "btnIroKetei", 418, 8, 50, 35);
-    btnMojIroKetei = place(new QPushButton(QStringLiteral("文字色決定"), this), "btnMojIroKetei",
-                           418, 51, 50, 35);
+    btnIroKetei = place(new QPushButton(text(d::btnIroKetei.text), this), d::btnIroKetei);
+    btnMojIroKetei = place(new QPushButton(text(d::btnMojIroKetei.text), this), d::btnMojIroKetei);
     qm::connectGuarded(btnIroKetei, &QPushButton::clicked, this, [this] { btnIroKeteiClick(); });
     qm::connectGuarded(btnMojIroKetei, &QPushButton::clicked, this,
                        [this] { btnMojIroKeteiClick(); });
 
-    lblText = label(this, "lblText", QStringLiteral("Font"), 368, 94, 100, 33);
-    spBold = styleButton(this, "spBold", "B", QStringLiteral("Bold"), 368, 134,
-                         [](QFont& f) { f.setBold(true); });
-    spItalic = styleButton(this, "spItalic", "I", QStringLiteral("Italic"), 392, 134,
-                           [](QFont& f) { f.setItalic(true); });
-    spUnder = styleButton(this, "spUnder", "U", QStringLiteral("Underline"), 417, 134,
-                          [](QFont& f) { f.setUnderline(true); });
-    spStrike = styleButton(this, "spStrike", "S", QStringLiteral(" Strikeout,"), 445, 134,
-                           [](QFont& f) { f.setStrikeOut(true); });
+    lblText = label(this, d::lblText);
+    spBold = styleButton(this, d::spBold, [](QFont& f) { f.setBold(true); });
+    spItalic = styleButton(this, d::spItalic, [](QFont& f) { f.setItalic(true); });
+    spUnder = styleButton(this, d::spUnder, [](QFont& f) { f.setUnderline(true); });
+    spStrike = styleButton(this, d::spStrike, [](QFont& f) { f.setStrikeOut(true); });
     qm::connectGuarded(spBold, &QToolButton::clicked, this, [this] { spBoldClick(); });
     qm::connectGuarded(spItalic, &QToolButton::clicked, this, [this] { spItalicClick(); });
     qm::connectGuarded(spUnder, &QToolButton::clicked, this, [this] { spUnderClick(); });
     qm::connectGuarded(spStrike, &QToolButton::clicked, this, [this] { spStrikeClick(); });
 
     SpinBox1 = new QSpinBox(this);
-    SpinBox1->setObjectName(QStringLiteral("SpinBox1"));
-    SpinBox1->move(368, 164);
+    SpinBox1->setObjectName(QString::fromLatin1(d::SpinBox1.name));
+    SpinBox1->move(d::SpinBox1.x, d::SpinBox1.y);
     SpinBox1->resize(SpinBox1->sizeHint());
-    SpinBox1->setToolTip(QStringLiteral("font Size"));
+    SpinBox1->setToolTip(text(d::SpinBox1.hint));
     SpinBox1->setCursor(Qt::IBeamCursor);
-    SpinBox1->setRange(0, kSpinStartMax);
-    SpinBox1->setValue(0);
+    SpinBox1->setRange(d::kSpinStartMin, d::kSpinStartMax);
+    SpinBox1->setValue(d::kSpinStartMin);
 
-    ImageControl2 = place(new qm::ImageControl(QStringLiteral(":/images/help.svg"), this),
-                          "ImageControl2", 376, 209, 40, 40);
-    ImageControl2->setToolTip(QStringLiteral("ヘルプ"));
-    ImageControl2->setAccessibleName(QStringLiteral("ヘルプ"));
+    ImageControl2 =
+        place(new qm::ImageControl(QStringLiteral(":/images/help.svg"), this), d::ImageControl2);
+    ImageControl2->setToolTip(text(d::ImageControl2.hint));
+    ImageControl2->setAccessibleName(text(d::ImageControl2.hint));
     ImageControl2->onClick = [this] { qm::guarded([&] { ImageControl2Click(); }); };
-    ImageControl1 = place(new qm::ImageControl(QStringLiteral(":/images/exit.svg"), this),
-                          "ImageControl1", 428, 209, 40, 40);
-    ImageControl1->setToolTip(QStringLiteral("Quillmarkを終了する"));
-    ImageControl1->setAccessibleName(QStringLiteral("Quillmarkを終了する"));
+    ImageControl1 =
+        place(new qm::ImageControl(QStringLiteral(":/images/exit.svg"), this), d::ImageControl1);
+    ImageControl1->setToolTip(text(d::ImageControl1.hint));
+    ImageControl1->setAccessibleName(text(d::ImageControl1.hint));
     ImageControl1->onClick = [this] { qm::guarded([&] { ImageControl1Click(); }); };
 
-    ListBox1 = place(new QListWidget(this), "ListBox1", 476, 8, 180, 240);
+    ListBox1 = place(new QListWidget(this), d::ListBox1);
     qm::connectGuarded(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
     qm::connectGuarded(ListBox1, &QListWidget::itemActivated, this, [this] { ListBox1Click(); });
 
-    qm::centreOnScreen(this, QSize(kClientW, kClientH));
+    qm::centreOnScreen(this, QSize(d::kSettingsClientW, d::kSettingsClientH));
 }
 
 TForm2::~TForm2() {
@@ -176,9 +158,9 @@ TForm2::~TForm2() {
 }
 
 void TForm2::FormCreate() {
-    btnIroKetei->setText(QStringLiteral("物差しの\r\n色決定"));
-    btnMojIroKetei->setText(QStringLiteral("文字の\r\n色決定"));
-    setWindowTitle(QStringLiteral("Quillmark V1.3"));
+    btnIroKetei->setText(text(d::kIroKeteiCaption));
+    btnMojIroKetei->setText(text(d::kMojIroKeteiCaption));
+    setWindowTitle(text(d::kSettingsCaption));
 
     std::vector<std::string> names;
     qm::PlatformExtensions().GetSystemFonts(names);
@@ -195,14 +177,14 @@ void TForm2::FormCreate() {
     ListBox1->addItems(fonts);
 
     QFont f = lblText->font();
-    qm::setFontSize(f, kSampleStartSize);
+    qm::setFontSize(f, d::kSampleStartSize);
     lblText->setFont(f);
     // The spin box announces every move of its value; its set-up below therefore
     // redraws the ruler at size 7, then 12.
     qm::connectGuarded(SpinBox1, &QSpinBox::valueChanged, this, [this] { SpinBox1Change(); });
-    SpinBox1->setMinimum(kSizeMin);
-    SpinBox1->setMaximum(kSizeMax);
-    SpinBox1->setValue(kSizeStart);
+    SpinBox1->setMinimum(d::kSizeMin);
+    SpinBox1->setMaximum(d::kSizeMax);
+    SpinBox1->setValue(d::kSizeStart);
     SpinBox1->setSingleStep(1);
     SpinBox1Change();
 }
@@ -231,7 +213,9 @@ void TForm2::edNiniKeyDown(int key) {
     const QString text = edNini->text();
     const auto angle =
         qm::parseAngleText(text.toStdString(), qm::ui::decimalSeparator().toStdString());
-    if (!angle) throw qm::Failure(QStringLiteral("'%1' は浮動小数点数ではありません").arg(text));
+    if (!angle)
+        throw qm::Failure(QString::fromStdString(
+            qm::texts::format1(qm::texts::kNotAFloat, text.toStdString())));
     Form1->kakudoSet(*angle);
 }
 

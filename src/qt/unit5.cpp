@@ -1,6 +1,7 @@
 #include "unit5.h"
 
 #include "help_text.h"
+#include "settings_design.h"
 #include "sample_font.h"
 #include "widgets.h"
 
@@ -11,8 +12,8 @@ TForm5* Form5 = nullptr;
 
 namespace {
 
-constexpr int kClientW = 492, kClientH = 653;
-constexpr float kMemoFontSize = 14;
+constexpr int kClientW = qm::design::kHelpClientW, kClientH = qm::design::kHelpClientH;
+constexpr float kMemoFontSize = qm::design::kHelpFontPixels;
 
 } // namespace
 

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+#include "settings_cases.inc"
+
 using namespace qmtest;
 
 class SettingsWindowTest : public QObject {
@@ -143,35 +145,31 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(f2->lblGenzai->text(), QStringLiteral("-90"));
     }
 
-    void typedAnglesTurnTheRuler() {
-        typeAngle(QStringLiteral("33.3"));
-        QCOMPARE(rulerState.kakudo, 33.3f);
-        QCOMPARE(f2->lblGenzai->text(), QStringLiteral("33.299"));
-        QCOMPARE(f1->lblKakudo.Text, QStringLiteral("33."));
-        typeAngle(QStringLiteral("-400"));
-        QCOMPARE(rulerState.kakudo, -400.0f);
-        QCOMPARE(f1->Rectangle1.RotationAngle, -400.0f);
-        QCOMPARE(f2->lblGenzai->text(), QStringLiteral("-400"));
-        QCOMPARE(f1->lblKakudo.Text, QStringLiteral("-40"));
+    // What a press or a typed angle leaves, as one line the Windows build also writes.
+    QString stateLine() const {
+        using qm::numberText;
+        return QString::fromStdString("a=" + numberText(rulerState.kakudo) + " genzai=") +
+               f2->lblGenzai->text() + QStringLiteral(" label=") + f1->lblKakudo.Text +
+               QString::fromStdString(" handle=" + numberText(f1->Selection1.X) + "," +
+                                      numberText(f1->Selection1.Y) +
+                                      " w=" + numberText(f1->Rectangle1.Width));
     }
 
-    void aTextThatIsNoNumberIsReportedAndChangesNothing() {
-        typeAngle(QStringLiteral("30"));
+    void theAngleButtonsAndTypedAnglesLeaveTheRecordedState() {
         Reports reports;
-        const QPointF handle(f1->Selection1.X, f1->Selection1.Y);
-        for (const QString& bad : {QStringLiteral("abc"), QStringLiteral("1e39"),
-                                   QStringLiteral(""), QStringLiteral("inf")})
-            typeAngle(bad);
-        QCOMPARE(reports.texts,
-                 (QStringList{QStringLiteral("'abc' は浮動小数点数ではありません."),
-                              QStringLiteral("'1e39' は浮動小数点数ではありません."),
-                              QStringLiteral("'' は浮動小数点数ではありません."),
-                              QStringLiteral("'inf' は浮動小数点数ではありません.")}));
-        QCOMPARE(rulerState.kakudo, 30.0f);
-        QCOMPARE(QPointF(f1->Selection1.X, f1->Selection1.Y), handle);
+        for (const auto& c : kAngleButtonCases) {
+            QTest::mouseClick(f2->angleButton(c.input), Qt::LeftButton);
+            QCOMPARE(stateLine(), QString::fromUtf8(c.after));
+        }
+        for (const auto& c : kTypedAngleCases) {
+            typeAngle(QString::fromUtf8(c.input));
+            QCOMPARE(stateLine(), QString::fromUtf8(c.after));
+            QCOMPARE(reports.texts.isEmpty() ? QString() : reports.texts.takeFirst(),
+                     c.report ? QString::fromUtf8(c.report) : QString());
+        }
         // Other keys are the edit box's own.
         QTest::keyClick(f2->edNini, Qt::Key_Escape);
-        QCOMPARE(reports.texts.size(), 4);
+        QVERIFY(reports.texts.isEmpty());
     }
 
     void theColourListHoldsTheNamedColoursThenNull() {
