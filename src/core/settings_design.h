@@ -57,7 +57,7 @@ inline constexpr Control spStrike{"spStrike", 445, 134, 20, 22, "S", " Strikeout
 // The size box keeps the platform's own size; only its place is designed.
 inline constexpr Control SpinBox1{"SpinBox1", 368, 164, 0, 0, "", "font Size"};
 inline constexpr Control ImageControl2{"ImageControl2", 376, 209, 40, 40, "", "ヘルプ"};
-inline constexpr Control ImageControl1{"ImageControl1", 428, 209, 40, 40, "",
+inline constexpr Control ImageControl1{"ImageControl1",      428, 209, 40, 40, "",
                                        "Quillmarkを終了する"};
 inline constexpr Control ListBox1{"ListBox1", 476, 8, 180, 240, "", ""};
 

@@ -5,8 +5,8 @@
 #include "failure_report.h"
 #include "named_colors.h"
 #include "ruler_texts.h"
-#include "settings_design.h"
 #include "sample_font.h"
+#include "settings_design.h"
 #include "system_fonts.h"
 #include "unit1.h"
 #include "unit5.h"
@@ -214,8 +214,8 @@ void TForm2::edNiniKeyDown(int key) {
     const auto angle =
         qm::parseAngleText(text.toStdString(), qm::ui::decimalSeparator().toStdString());
     if (!angle)
-        throw qm::Failure(QString::fromStdString(
-            qm::texts::format1(qm::texts::kNotAFloat, text.toStdString())));
+        throw qm::Failure(
+            QString::fromStdString(qm::texts::format1(qm::texts::kNotAFloat, text.toStdString())));
     Form1->kakudoSet(*angle);
 }
 

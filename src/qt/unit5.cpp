@@ -1,8 +1,8 @@
 #include "unit5.h"
 
 #include "help_text.h"
-#include "settings_design.h"
 #include "sample_font.h"
+#include "settings_design.h"
 #include "widgets.h"
 
 #include <QPlainTextEdit>

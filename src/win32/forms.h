@@ -1,37 +1,107 @@
 // The settings and help windows on Windows. The settings window holds the sample
 // font (the program's store for the number font while it runs) and the current
-// angle; the help window shows the help text.
+// angle; its controls act on the ruler at once. The help window shows the help text.
 #pragma once
 
 #include "font_desc.h"
+#include "ruler_state.h"
+#include "settings_design.h"
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
+#include <vector>
+
+namespace Gdiplus {
+class Bitmap;
+}
 
 class TForm2 {
   public:
     TForm2();
     ~TForm2();
+    TForm2(const TForm2&) = delete;
+    TForm2& operator=(const TForm2&) = delete;
+
     HWND hwnd = nullptr;
+    HWND lblMidasi = nullptr, lblgenzaiMidasi = nullptr, lblGenzai = nullptr, lblNini = nullptr;
+    HWND edNini = nullptr;
+    HWND ColorListBox1 = nullptr; // owner-drawn: a swatch and the name
+    HWND ColorBox1 = nullptr;     // the picked colour's preview
+    HWND btnIroKetei = nullptr, btnMojIroKetei = nullptr;
+    HWND lblText = nullptr; // the sample, in the sample font
+    HWND spBold = nullptr, spItalic = nullptr, spUnder = nullptr, spStrike = nullptr;
+    HWND SpinBox1 = nullptr, SpinBox1Arrows = nullptr; // an edit and its up-down control
+    HWND ImageControl2 = nullptr;                      // help picture
+    HWND ImageControl1 = nullptr;                      // exit picture
+    HWND ListBox1 = nullptr;
+    HWND hints = nullptr; // the tooltip control
+
     qm::FontDesc lblTextFont;           // the sample label's font
     std::wstring lblGenzaiText = L"0°"; // the current angle
+    qm::TAlphaColor pickedIro = 0;
+    qm::TAlphaColor ColorBox1Color = 0;
+    qm::design::SpinRange spin; // SpinBox1's range and value
 
     void FormCreate();
-    void SpinBox1Change(float value);
+
+    void angleButtonClick(float angle); // the sixteen angle buttons
+    void edNiniKeyDown(int key);
+    void ColorListBox1Change();
+    void btnIroKeteiClick();
+    void btnMojIroKeteiClick();
+    void ListBox1Click();
+    void spBoldClick();
+    void spItalicClick();
+    void spUnderClick();
+    void spStrikeClick();
+    void SpinBox1Change();
+    void ImageControl1Click();
+    void ImageControl2Click();
+
     void Show();
     bool Visible() const;
     void setCurrentAngle(const std::wstring& text);
+    // The sample takes `font`: the label shows it, the ruler reads it at its next drawing.
+    void setSampleFont(const qm::FontDesc& font);
+
+    // The colour of the chosen list entry, 0 when none is chosen.
+    qm::TAlphaColor listColor() const;
+    HWND angleButton(const char* name) const;
+    // The size box's range as its up-down control holds it.
+    void spinRange(int& min, int& max) const;
 
   private:
-    HWND lblGenzai_ = nullptr;
+    static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK editProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+    void command(int id, int code);
+    void drawItem(const DRAWITEMSTRUCT& d);
+    void toggleStyle(std::uint8_t flag);
+    void spinSet(bool (qm::design::SpinRange::*set)(int), int v);
+    void spinTyped();
+    void addHint(HWND control, const char* text);
+
+    struct AngleButtonWindow {
+        HWND hwnd;
+        const qm::design::AngleButton* design;
+    };
+    std::vector<AngleButtonWindow> angleButtons_;
+    double scale_ = 1;
     HFONT dialogFont_ = nullptr;
+    HFONT sampleFont_ = nullptr;
+    HFONT styleFonts_[4] = {};
+    bool spinQuiet_ = false; // the size box's text is being set by the program
+    std::unique_ptr<Gdiplus::Bitmap> helpPicture_, exitPicture_;
 };
 
 class TForm5 {
   public:
     TForm5();
     ~TForm5();
+    TForm5(const TForm5&) = delete;
+    TForm5& operator=(const TForm5&) = delete;
     HWND hwnd = nullptr;
     HWND Memo1 = nullptr;
 
@@ -48,7 +118,14 @@ extern TForm5* Form5;
 
 namespace qm::win {
 // A font for Japanese user texts that the system has, at `pixels` high.
-HFONT japaneseUiFont(int pixels);
+HFONT japaneseUiFont(int pixels, int weight = FW_NORMAL, bool italic = false,
+                     bool underline = false, bool strikeOut = false);
 // The system's message font family: the sample's family before anything is loaded.
 std::string systemFontFamily();
+// The keyboard of the settings and help windows (Tab, Escape, Return): true when the
+// message was taken. The program's message loop calls it before dispatching.
+bool dialogMessage(MSG& msg);
+// Family names in the user's locale order, without regard to case; equal names keep
+// their order.
+void sortFamilies(std::vector<std::string>& names);
 } // namespace qm::win

@@ -19,6 +19,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     Form1->Show();
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (qm::win::dialogMessage(msg)) continue; // Tab, Return and Escape in the dialogs
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -74,16 +74,11 @@ const Gdiplus::Font& cachedFont(const qm::FontDesc& d) {
     return *cache.back().second;
 }
 
-std::wstring decimalSeparator() {
-    wchar_t sep[8] = L".";
-    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, sep, 8);
-    return sep;
-}
 std::string shortAngle(float k) {
-    return qm::shortAngleText(k, qm::win::utf8(decimalSeparator()));
+    return qm::shortAngleText(k, qm::win::decimalSeparator());
 }
 std::string longAngle(float k) {
-    return qm::longAngleText(k, qm::win::utf8(decimalSeparator()));
+    return qm::longAngleText(k, qm::win::decimalSeparator());
 }
 
 } // namespace
@@ -182,7 +177,7 @@ void TForm1::Show() {
 void TForm1::FormShow() {
     qm::win::swallowed([&] {
         if (!Form2) return;
-        Form2->lblTextFont = lblDmy; // the loaded font reaches the sample
+        Form2->setSampleFont(lblDmy); // the loaded font reaches the sample
         memoriKak(rulerState.mojIro);
         lblkakudoKak(rulerState.kakudo, Form2->lblTextFont, rulerState.mojIro);
     });

@@ -14,6 +14,12 @@ std::wstring wide(std::string_view s) {
     return w;
 }
 
+std::string decimalSeparator() {
+    wchar_t sep[8] = L".";
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, sep, 8) == 0) return ".";
+    return utf8(sep);
+}
+
 std::string utf8(std::wstring_view w) {
     if (w.empty()) return {};
     const int n =

@@ -13,6 +13,9 @@ namespace qm::win {
 std::wstring wide(std::string_view utf8);
 std::string utf8(std::wstring_view text);
 
+// The user's decimal separator (UTF-8).
+std::string decimalSeparator();
+
 // A failure with a user text (UTF-8).
 class Failure : public std::runtime_error {
   public:

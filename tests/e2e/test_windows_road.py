@@ -3,6 +3,7 @@ compositing manager: a user's whole road with the ruler, and clicks past it, wit
 without a window manager. Wine does not antialias shapes, so colours are compared at
 interior points with a tolerance."""
 
+import math
 import os
 import shutil
 import subprocess
@@ -18,6 +19,7 @@ START_ANGLE = 4.39870452880859
 PIVOT = (SCREEN_W // 2, SCREEN_H // 2)
 CLICKLOG_BLUE = (40, 40, 160)
 BLUE = (0, 0, 255)
+SETTINGS_W, SETTINGS_H = 666, 257  # the settings window's client area
 
 
 class WindowsProgram:
@@ -112,6 +114,74 @@ class WindowsRoad(E2ETest):
         self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Return")
         self.assertEqual(program.proc.wait(20), 0)
 
+    def settings_client_origin(self):
+        """The settings window's client area on the screen: below the caption, inside
+        equal borders, whoever draws the frame."""
+        wid = wait_for(lambda: self.session_search("Quillmark V1.3"), timeout=20,
+                       what="the settings window")
+        geometry = dict(line.split("=") for line in
+                        self.session.xdotool("getwindowgeometry", "--shell", wid).split())
+        x, y, w, h = (int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        border = (w - SETTINGS_W) // 2
+        return x + border, y + h - border - SETTINGS_H
+
+    def session_search(self, name):
+        try:
+            ids = self.session.xdotool("search", "--onlyvisible", "--name", f"^{name}$").split()
+        except subprocess.CalledProcessError:
+            return None
+        return ids[0] if ids else None
+
+    def click_at(self, x, y):
+        self.session.xdotool("mousemove", x, y, "sleep", 0.2, "click", 1, "sleep", 0.4)
+
+    def bar_reads(self, colour, angle, name):
+        # 290 along the bar lies clear of the settings window at these angles.
+        want = blend(colour, BAR_ALPHA)
+        return wait_for(lambda: (s := self.session.screenshot(name)) and
+                        near(s.pixel(*bar_point(290, BAR_PLAIN, angle)), want, 8) and s,
+                        timeout=20, what=f"the bar at {angle}° in {colour}")
+
+    def test_the_settings_window_turns_colours_and_quits(self):
+        program = self.start()
+        self.wait_bar(GREEN_YELLOW)
+        # The menu's first item opens the settings window.
+        x, y = bar_point(200, BAR_PLAIN, START_ANGLE)
+        self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.2, "click", 3, "sleep", 0.8)
+        self.session.xdotool("key", "--delay", "100", "Down", "Return")
+        ox, oy = self.settings_client_origin()
+        # "90°" turns the bar straight down.
+        self.click_at(ox + 83 + 15, oy + 193 + 11)
+        self.bar_reads(GREEN_YELLOW, 90, "win-settings-90")
+        # 30 typed into the angle box, then Return.
+        self.click_at(ox + 68 + 56, oy + 223 + 12)
+        self.session.xdotool("key", "End", *["BackSpace"] * 6, "3", "0", "Return")
+        shot = self.bar_reads(GREEN_YELLOW, 30, "win-settings-30")
+        self.assertTrue(near(shot.pixel(*bar_point(290, BAR_PLAIN, 90)), ROOT_GREY))
+        # "Blue" (the tenth colour) picked and applied to the bar. Applying a colour runs
+        # the track computation, which measures from the handle's centre, 25 past the
+        # far end where the angle put its corner: the bar turns a little further.
+        self.click_at(ox + 197 + 60, oy + 8 + 2 + 9 * 18 + 9)
+        self.click_at(ox + 418 + 25, oy + 8 + 17)
+        width = 300.960113525391
+        tracked = math.degrees(math.atan2(width * math.sin(math.radians(30)) + 25,
+                                          width * math.cos(math.radians(30)) + 25))
+        self.bar_reads(BLUE, tracked, "win-settings-blue")
+        # "-90°" turns the bar up, off the pictures.
+        self.click_at(ox + 83 + 15, oy + 28 + 11)
+        # The help picture shows the help window; its close box (Alt+F4) hides it.
+        self.click_at(ox + 376 + 20, oy + 209 + 20)
+        wait_for(lambda: self.session_search("Quillmark Help"), timeout=20, what="the help window")
+        self.session.xdotool("key", "alt+F4")
+        wait_for(lambda: not self.session_search("Quillmark Help"), timeout=20,
+                 what="the help window hidden")
+        # The exit picture ends the program, which writes the chosen colour.
+        self.click_at(ox + 428 + 20, oy + 209 + 20)
+        self.assertEqual(program.proc.wait(20), 0)
+        self.assertEqual(program.settings(),
+                         b"[sasi]\r\ncolor=-16776961\r\n[moji]\r\ncolor=-16777216\r\n"
+                         b"fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n")
+
     def test_runs_from_a_folder_deeper_than_260_characters(self):
         program = self.start(deep=True)
         self.assertGreater(len(program.exe), 260)
@@ -155,6 +225,7 @@ class WindowsClickThroughUnderOpenbox(WindowsRoad):
     test_start_turn_and_quit = None
     test_a_prepared_settings_file_shows_in_the_bar = None
     test_runs_from_a_folder_deeper_than_260_characters = None
+    test_the_settings_window_turns_colours_and_quits = None
 
 
 if __name__ == "__main__":

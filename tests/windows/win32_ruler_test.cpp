@@ -3,9 +3,7 @@
 // layered window's pixels; minimise and restore; the close road through the settings
 // file. Runs under wine with an X display.
 #include "number_text.h"
-#include "program.h"
-#include "settings_location.h"
-#include "win_util.h"
+#include "win32_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,65 +16,20 @@
 
 namespace {
 
+using namespace qmtest;
+
 constexpr double kPi = 3.14159265358979323846;
 
 std::string t(float v) {
     return qm::numberText(v);
 }
 
-std::string tempFolder() {
-    wchar_t tmp[MAX_PATH];
-    GetTempPathW(MAX_PATH, tmp);
-    static int n = 0;
-    const std::wstring dir = std::wstring(tmp) + L"qm-win32-" +
-                             std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++n);
-    CreateDirectoryW(dir.c_str(), nullptr);
-    return qm::win::utf8(dir);
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(std::filesystem::path(qm::win::wide(path)), std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 qm::PointF whole(double x, double y) {
     return {float(std::round(x)), float(std::round(y))};
 }
 
-class Win32Ruler : public testing::Test {
+class Win32Ruler : public ProgramTest {
   protected:
-    std::unique_ptr<qm::win::Program> program;
-    TForm1* f = nullptr;
-    std::vector<std::string> reports;
-    std::string settings;
-
-    void SetUp() override {
-        settings = tempFolder() + "\\Quillmark.ini";
-        qm::setSettingsPathOverride(settings);
-        qm::win::setReportSink([this](const std::string& s) { reports.push_back(s); });
-        SetCursorPos(500, 500);
-        program = qm::win::createWindows();
-        f = Form1;
-        f->Show();
-        pump();
-    }
-    void TearDown() override {
-        program.reset();
-        qm::win::setReportSink(nullptr);
-        qm::win::setQuestionSink(nullptr);
-        qm::setSettingsPathOverride("");
-    }
-
     // A mouse message at a form point, as the system posts it: the pointer there,
     // the message in the queue, then the queue emptied.
     void post(UINT msg, qm::PointF at, WPARAM keys) {

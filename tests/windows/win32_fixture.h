@@ -1,0 +1,71 @@
+// What the in-process tests of the Windows windows share: a fresh settings folder,
+// the program's windows started as wWinMain starts them, a message pump that takes
+// the dialog keyboard as the program's loop does, and captured reports.
+#pragma once
+
+#include "program.h"
+#include "settings_location.h"
+#include "win_util.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qmtest {
+
+inline std::string tempFolder() {
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    static int n = 0;
+    const std::wstring dir = std::wstring(tmp) + L"qm-win32-" +
+                             std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++n);
+    CreateDirectoryW(dir.c_str(), nullptr);
+    return qm::win::utf8(dir);
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(std::filesystem::path(qm::win::wide(path)), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (qm::win::dialogMessage(msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+class ProgramTest : public testing::Test {
+  protected:
+    std::unique_ptr<qm::win::Program> program;
+    TForm1* f = nullptr;
+    std::vector<std::string> reports;
+    std::string settings;
+
+    void SetUp() override {
+        settings = tempFolder() + "\\Quillmark.ini";
+        qm::setSettingsPathOverride(settings);
+        qm::win::setReportSink([this](const std::string& s) { reports.push_back(s); });
+        SetCursorPos(500, 500);
+        program = qm::win::createWindows();
+        f = Form1;
+        f->Show();
+        pump();
+    }
+    void TearDown() override {
+        program.reset();
+        qm::win::setReportSink(nullptr);
+        qm::win::setQuestionSink(nullptr);
+        qm::setSettingsPathOverride("");
+    }
+};
+
+} // namespace qmtest

@@ -1,0 +1,374 @@
+// The Windows settings and help windows in-process, driven by window messages: the
+// designed layout, the same angle presses and typed angles as the Qt settings window
+// (one recorded table), colours, fonts, the size box, the pictures and the keyboard.
+// Runs under wine with an X display, on a 1920 × 1080 screen.
+#include "named_colors.h"
+#include "number_text.h"
+#include "settings_design.h"
+#include "win32_fixture.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+using namespace qmtest;
+namespace d = qm::design;
+
+#include "settings_cases.inc"
+
+std::wstring textOf(HWND h) {
+    wchar_t buf[512] = L"";
+    GetWindowTextW(h, buf, 512);
+    return buf;
+}
+
+// A control's rectangle in its window's client coordinates.
+RECT placeOf(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+LOGFONTW fontOf(HWND control) {
+    LOGFONTW lf{};
+    GetObjectW(HFONT(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    return lf;
+}
+
+std::wstring listText(HWND list, int i) {
+    wchar_t buf[256] = L"";
+    if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 256)
+        SendMessageW(list, LB_GETTEXT, i, LPARAM(buf));
+    return buf;
+}
+
+class Win32Settings : public ProgramTest {
+  protected:
+    TForm2* f2 = nullptr;
+
+    void SetUp() override {
+        ProgramTest::SetUp();
+        f2 = Form2;
+        f->pmColorClick(); // the menu's first item
+        pump();
+    }
+
+    // A button pressed as the system presses it: down and up on it.
+    void press(HWND button) {
+        SendMessageW(button, BM_CLICK, 0, 0);
+        pump();
+    }
+    // A key pressed while `control` has the focus, through the program's message loop.
+    void key(HWND control, WPARAM vk) {
+        SetFocus(control);
+        PostMessageW(control, WM_KEYDOWN, vk, 1);
+        PostMessageW(control, WM_KEYUP, vk, 0xC0000001);
+        pump();
+    }
+    void typeAngle(const char* text) {
+        SetWindowTextW(f2->edNini, qm::win::wide(text).c_str());
+        key(f2->edNini, VK_RETURN);
+    }
+    // A click on row `i` of a list box, scrolled into view first.
+    void clickRow(HWND list, int i) {
+        SendMessageW(list, LB_SETTOPINDEX, i, 0);
+        RECT r;
+        SendMessageW(list, LB_GETITEMRECT, i, LPARAM(&r));
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(list, WM_LBUTTONUP, 0, at);
+        pump();
+    }
+    int colourRow(const char* name) {
+        for (std::size_t i = 0; i < qm::kNamedColors.size(); ++i)
+            if (std::strcmp(qm::kNamedColors[i].name, name) == 0) return int(i);
+        return -1;
+    }
+    std::string stateLine() const {
+        using qm::numberText;
+        return "a=" + numberText(rulerState.kakudo) +
+               " genzai=" + qm::win::utf8(f2->lblGenzaiText) + " label=" + f->lblKakudo.Text +
+               " handle=" + numberText(f->Selection1.X) + "," + numberText(f->Selection1.Y) +
+               " w=" + numberText(f->Rectangle1.Width);
+    }
+};
+
+TEST_F(Win32Settings, TheWindowIsLaidOutAsDesigned) {
+    RECT client;
+    GetClientRect(f2->hwnd, &client);
+    EXPECT_EQ(client.right, d::kSettingsClientW);
+    EXPECT_EQ(client.bottom, d::kSettingsClientH);
+    EXPECT_EQ(textOf(f2->hwnd), L"Quillmark V1.3");
+    const LONG style = GetWindowLongW(f2->hwnd, GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
+    EXPECT_TRUE(GetWindowLongW(f2->hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    RECT w;
+    GetWindowRect(f2->hwnd, &w);
+    EXPECT_NEAR((w.left + w.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1); // centred
+    EXPECT_NEAR((w.top + w.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+
+    for (const auto& a : d::kAngleButtons) {
+        HWND b = f2->angleButton(a.name);
+        ASSERT_TRUE(b) << a.name;
+        const RECT r = placeOf(b);
+        EXPECT_EQ(r.left, a.x) << a.name;
+        EXPECT_EQ(r.top, a.y) << a.name;
+        EXPECT_EQ(r.right - r.left, d::kAngleButtonW) << a.name;
+        EXPECT_EQ(textOf(b), qm::win::wide(a.text)) << a.name;
+    }
+    const struct {
+        HWND hwnd;
+        const d::Control& design;
+    } controls[] = {{f2->lblGenzai, d::lblGenzai},         {f2->edNini, d::edNini},
+                    {f2->ColorListBox1, d::ColorListBox1}, {f2->ColorBox1, d::ColorBox1},
+                    {f2->btnIroKetei, d::btnIroKetei},     {f2->lblText, d::lblText},
+                    {f2->spStrike, d::spStrike},           {f2->ImageControl1, d::ImageControl1},
+                    {f2->ImageControl2, d::ImageControl2}, {f2->ListBox1, d::ListBox1}};
+    for (const auto& c : controls) {
+        const RECT r = placeOf(c.hwnd);
+        EXPECT_EQ(r.left, c.design.x) << c.design.name;
+        EXPECT_EQ(r.top, c.design.y) << c.design.name;
+        EXPECT_EQ(r.right - r.left, c.design.w) << c.design.name;
+        EXPECT_EQ(r.bottom - r.top, c.design.h) << c.design.name;
+    }
+    EXPECT_EQ(placeOf(f2->SpinBox1).left, d::SpinBox1.x);
+    EXPECT_EQ(textOf(f2->btnIroKetei), L"物差しの\r\n色決定");
+    EXPECT_EQ(textOf(f2->btnMojIroKetei), L"文字の\r\n色決定");
+    EXPECT_EQ(textOf(f2->lblgenzaiMidasi), L"現在角度");
+    EXPECT_EQ(textOf(f2->edNini), L"0");
+    // Each style letter in its own style.
+    EXPECT_GE(fontOf(f2->spBold).lfWeight, FW_BOLD);
+    EXPECT_TRUE(fontOf(f2->spItalic).lfItalic);
+    EXPECT_TRUE(fontOf(f2->spUnder).lfUnderline);
+    EXPECT_TRUE(fontOf(f2->spStrike).lfStrikeOut);
+    EXPECT_FALSE(fontOf(f2->spBold).lfItalic);
+    // Hints on the pictures, the style buttons and the size box (edit and arrows).
+    EXPECT_EQ(SendMessageW(f2->hints, TTM_GETTOOLCOUNT, 0, 0), 8);
+    wchar_t hint[128] = L"";
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = f2->hwnd;
+    ti.uId = UINT_PTR(f2->ImageControl1);
+    ti.lpszText = hint;
+    SendMessageW(f2->hints, TTM_GETTEXTW, 128, LPARAM(&ti));
+    EXPECT_STREQ(hint, L"Quillmarkを終了する");
+    // Japanese captions get a family that has their glyphs.
+    EXPECT_STREQ(fontOf(f2->lblgenzaiMidasi).lfFaceName, L"IPAGothic");
+}
+
+TEST_F(Win32Settings, TheListsHoldTheColoursAndTheSortedFamilies) {
+    HWND colours = f2->ColorListBox1;
+    ASSERT_EQ(SendMessageW(colours, LB_GETCOUNT, 0, 0), 148);
+    EXPECT_EQ(listText(colours, 0), L"Aliceblue");
+    EXPECT_EQ(listText(colours, 146), L"Yellowgreen");
+    EXPECT_EQ(listText(colours, 147), L"Null");
+    EXPECT_EQ(SendMessageW(colours, LB_GETITEMDATA, 147, 0), 0);
+    EXPECT_EQ(qm::TAlphaColor(SendMessageW(colours, LB_GETITEMDATA, colourRow("Red"), 0)),
+              0xFFFF0000u);
+    EXPECT_GE(colourRow("Gray"), 0);
+    EXPECT_GE(colourRow("Grey"), 0);
+    EXPECT_EQ(f2->pickedIro, 0u);
+    EXPECT_EQ(f2->listColor(), 0u); // nothing chosen
+
+    HWND fonts = f2->ListBox1;
+    const int n = int(SendMessageW(fonts, LB_GETCOUNT, 0, 0));
+    ASSERT_GT(n, 3);
+    for (int i = 1; i < n; ++i)
+        EXPECT_LE(_wcsicmp(listText(fonts, i - 1).c_str(), listText(fonts, i).c_str()), 0) << i;
+    EXPECT_EQ(SendMessageW(fonts, LB_GETCURSEL, 0, 0), LB_ERR); // none chosen
+}
+
+TEST_F(Win32Settings, SortingIgnoresCaseAndKeepsRepeatedFamiliesSideBySide) {
+    std::vector<std::string> names{"beta", "Alpha", "@Gamma", "alpha", "Beta", "Alpha"};
+    qm::win::sortFamilies(names);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"@Gamma", "Alpha", "alpha", "Alpha", "beta", "Beta"}));
+}
+
+TEST_F(Win32Settings, AngleButtonsAndTypedAnglesLeaveTheSameStateAsTheQtBuild) {
+    const int runs = f->memoriRuns;
+    for (const auto& c : kAngleButtonCases) {
+        press(f2->angleButton(c.input));
+        EXPECT_EQ(stateLine(), c.after) << c.input;
+        EXPECT_EQ(qm::win::utf8(textOf(f2->lblGenzai)), qm::win::utf8(f2->lblGenzaiText));
+    }
+    EXPECT_EQ(f->memoriRuns, runs); // the scale is not redrawn by a turn
+    for (const auto& c : kTypedAngleCases) {
+        typeAngle(c.input);
+        EXPECT_EQ(stateLine(), c.after) << "typed '" << c.input << "'";
+        EXPECT_EQ(reports.empty() ? std::string() : reports.front(),
+                  c.report ? std::string(c.report) : std::string())
+            << "typed '" << c.input << "'";
+        if (!reports.empty()) reports.erase(reports.begin());
+    }
+    EXPECT_TRUE(f2->Visible()); // Return pressed nothing that closes or hides
+}
+
+TEST_F(Win32Settings, PickedColoursApplyToTheBarAndTheMarks) {
+    const int runs = f->memoriRuns;
+    clickRow(f2->ColorListBox1, colourRow("Red"));
+    EXPECT_EQ(f2->pickedIro, 0xFFFF0000u);
+    EXPECT_EQ(f2->ColorBox1Color, 0xFFFF0000u);
+    EXPECT_EQ(rulerState.sasiIro, qm::kGreenYellow); // not applied yet
+    press(f2->btnIroKetei);
+    EXPECT_EQ(rulerState.sasiIro, 0xFFFF0000u);
+    EXPECT_EQ(f->Rectangle1.Fill, 0xFFFF0000u);
+    EXPECT_EQ(f->Circle1Fill, 0xFFFF0000u);
+    const std::uint32_t bar = f->pixelAt({f->Rectangle1.X + 150, f->Rectangle1.Y + 40});
+    EXPECT_GT((bar >> 16) & 0xFF, 150u); // red, premultiplied
+    EXPECT_LT((bar >> 8) & 0xFF, 40u);
+    clickRow(f2->ColorListBox1, colourRow("Navy"));
+    press(f2->btnMojIroKetei);
+    EXPECT_EQ(rulerState.mojIro, 0xFF000080u);
+    EXPECT_EQ(f->lblKakudo.Color, 0xFF000080u);
+    EXPECT_EQ(f->memoriRuns, runs + 2);
+    // Null, the last entry, makes the marks invisible.
+    clickRow(f2->ColorListBox1, 147);
+    EXPECT_EQ(f2->pickedIro, 0u);
+    press(f2->btnMojIroKetei);
+    EXPECT_EQ(rulerState.mojIro, 0u);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Win32Settings, ApplyingBeforeAnyPickGivesNull) {
+    press(f2->btnIroKetei);
+    EXPECT_EQ(rulerState.sasiIro, 0u);
+    EXPECT_EQ(f->Rectangle1.Fill, 0u);
+    press(f2->btnMojIroKetei);
+    EXPECT_EQ(rulerState.mojIro, 0u);
+}
+
+TEST_F(Win32Settings, TheFontListStyleButtonsAndSizeChangeTheSample) {
+    int runs = f->memoriRuns;
+    const std::string family = f2->lblTextFont.family;
+    f2->ListBox1Click(); // nothing chosen: nothing happens
+    EXPECT_EQ(f2->lblTextFont.family, family);
+    EXPECT_EQ(f->memoriRuns, runs);
+
+    const int last = int(SendMessageW(f2->ListBox1, LB_GETCOUNT, 0, 0)) - 1;
+    clickRow(f2->ListBox1, last);
+    const std::string chosen = qm::win::utf8(listText(f2->ListBox1, last));
+    EXPECT_EQ(f2->lblTextFont.family, chosen);
+    EXPECT_EQ(f->lblKakudo.Font.family, chosen);
+    EXPECT_EQ(qm::win::utf8(fontOf(f2->lblText).lfFaceName), chosen.substr(0, LF_FACESIZE - 1));
+    EXPECT_EQ(f->memoriRuns, ++runs);
+
+    const std::uint8_t style = f2->lblTextFont.style;
+    press(f2->spBold);
+    EXPECT_EQ(f2->lblTextFont.style, style ^ qm::fsBold);
+    EXPECT_EQ(f->lblKakudo.Font.style, style ^ qm::fsBold);
+    EXPECT_GE(fontOf(f2->lblText).lfWeight, FW_BOLD);
+    press(f2->spBold);
+    EXPECT_EQ(f2->lblTextFont.style, style);
+    EXPECT_EQ(f->memoriRuns, runs += 2);
+    for (HWND b : {f2->spItalic, f2->spUnder, f2->spStrike})
+        press(b);
+    EXPECT_EQ(f2->lblTextFont.style, style ^ (qm::fsItalic | qm::fsUnderline | qm::fsStrikeOut));
+    EXPECT_EQ(f->memoriRuns, runs += 3);
+
+    // The size box: 7..20 from 12; typing inside the range applies, outside waits and
+    // leaving the box shows the value again; its arrows step by one.
+    int min = 0, max = 0;
+    f2->spinRange(min, max);
+    EXPECT_EQ(min, 7);
+    EXPECT_EQ(max, 20);
+    EXPECT_EQ(textOf(f2->SpinBox1), L"12");
+    SetWindowTextW(f2->SpinBox1, L"18");
+    pump();
+    EXPECT_EQ(f2->lblTextFont.size, 18.0f);
+    EXPECT_EQ(f->lblKakudo.Font.size, 18.0f);
+    EXPECT_EQ(f->memoriRuns, ++runs);
+    SetWindowTextW(f2->SpinBox1, L"25");
+    pump();
+    EXPECT_EQ(f2->lblTextFont.size, 18.0f);
+    SetFocus(f2->SpinBox1);
+    SetFocus(f2->edNini);
+    pump();
+    EXPECT_EQ(textOf(f2->SpinBox1), L"18");
+    key(f2->SpinBox1, VK_UP);
+    EXPECT_EQ(f2->lblTextFont.size, 19.0f);
+    EXPECT_EQ(f->memoriRuns, ++runs);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Win32Settings, CreationDrewTheRulerThreeTimesAndEndsAtTwelve) {
+    program.reset();
+    rulerState = {};
+    qm::setSettingsPathOverride(tempFolder() + "\\Quillmark.ini");
+    program = qm::win::createWindows(); // not shown yet: only the creation's drawings
+    EXPECT_EQ(Form1->memoriRuns, 3);
+    EXPECT_EQ(Form2->lblTextFont.size, 12.0f);
+    EXPECT_EQ(Form2->spin.value, 12);
+    EXPECT_EQ(Form1->lblKakudo.Font.size, 12.0f);
+    EXPECT_EQ(Form2->lblGenzaiText, L"4.3987");
+}
+
+TEST_F(Win32Settings, TheHelpPictureShowsTheHelpWindowOnce) {
+    ASSERT_FALSE(Form5->Visible());
+    press(f2->ImageControl2);
+    EXPECT_TRUE(Form5->Visible());
+    press(f2->ImageControl2);
+    f->pmAboutClick();
+    pump();
+    int helpWindows = 0;
+    for (HWND h = nullptr; (h = FindWindowExW(nullptr, h, L"QuillmarkHelp", nullptr));)
+        helpWindows += IsWindowVisible(h) ? 1 : 0;
+    EXPECT_EQ(helpWindows, 1);
+    // The help text: the version first, read-only.
+    const std::wstring text = textOf(Form5->Memo1);
+    EXPECT_EQ(text.substr(0, 16), L"Quillmark V1.3\r\n");
+    EXPECT_EQ(textOf(Form5->hwnd), L"Quillmark Help");
+    SetFocus(Form5->Memo1);
+    PostMessageW(Form5->Memo1, WM_CHAR, L'x', 1);
+    pump();
+    EXPECT_EQ(textOf(Form5->Memo1), text);
+    PostMessageW(Form5->hwnd, WM_CLOSE, 0, 0);
+    pump();
+    EXPECT_FALSE(Form5->Visible());
+    EXPECT_TRUE(IsWindow(Form5->hwnd)); // hidden, not gone
+}
+
+TEST_F(Win32Settings, TheExitPictureClosesTheProgramThroughTheSettingsWrite) {
+    clickRow(f2->ColorListBox1, colourRow("Blue"));
+    press(f2->btnIroKetei);
+    press(f2->ImageControl1);
+    EXPECT_FALSE(IsWindow(f->hwnd));
+    EXPECT_EQ(readFile(settings), "[sasi]\r\ncolor=-16776961\r\n[moji]\r\ncolor=-16777216\r\n"
+                                  "fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n");
+    f->hwnd = nullptr; // already gone
+}
+
+TEST_F(Win32Settings, TheKeyboardMovesWithTabAndEscapeCloses) {
+    // Tab goes round the dial from 0° clockwise, then to the typed angle and the lists.
+    SetFocus(f2->angleButton("btn0do"));
+    key(GetFocus(), VK_TAB);
+    EXPECT_EQ(GetFocus(), f2->angleButton("btn30do"));
+    SetFocus(f2->angleButton("btnM30do"));
+    key(GetFocus(), VK_TAB);
+    EXPECT_EQ(GetFocus(), f2->edNini);
+    key(GetFocus(), VK_TAB);
+    EXPECT_EQ(GetFocus(), f2->ColorListBox1);
+    SetFocus(f2->ImageControl1);
+    key(GetFocus(), VK_TAB);
+    EXPECT_EQ(GetFocus(), f2->ListBox1);
+    // Escape hides the window, which keeps its contents for the next opening.
+    SetWindowTextW(f2->edNini, L"12.5");
+    key(f2->edNini, VK_ESCAPE);
+    EXPECT_FALSE(f2->Visible());
+    EXPECT_TRUE(IsWindowVisible(f->hwnd));
+    f->pmColorClick();
+    pump();
+    EXPECT_TRUE(f2->Visible());
+    EXPECT_EQ(textOf(f2->edNini), L"12.5");
+    // The close box hides it too.
+    PostMessageW(f2->hwnd, WM_CLOSE, 0, 0);
+    pump();
+    EXPECT_FALSE(f2->Visible());
+}
+
+} // namespace
