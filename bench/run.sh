@@ -28,5 +28,5 @@ xvfb_run 8200x800 "$bench" "${reps[@]}" --benchmark_filter='HandleMove'
 echo "== soak: 100,000 handle moves and 1,000 bar drags in one process"
 build/dev/bench/soak_ruler
 echo "== start-up and memory against KRuler, 1920 x 1080 and 3840 x 2160"
-[ -x build/release/src/qt/Quillmark ] || { cmake --preset release >/dev/null; cmake --build --preset release -j"$(nproc)"; }
-/usr/bin/python3 bench/startup_vs_kruler.py build/release/src/qt/Quillmark 5
+[ -x build/release/src/qt/quillmark ] || { cmake --preset release >/dev/null; cmake --build --preset release -j"$(nproc)"; }
+/usr/bin/python3 bench/startup_vs_kruler.py build/release/src/qt/quillmark 5

@@ -6,7 +6,7 @@ Time: from launch to the first frame in which the window's pixels are on the roo
 window (bench/first_frame, built with the dev preset, polls them through shared memory). Memory: the process's peak resident set (VmHWM) once it
 has painted and settled.
 
-    bench/startup_vs_kruler.py build/release/src/qt/Quillmark [runs] [WxH ...]
+    bench/startup_vs_kruler.py build/release/src/qt/quillmark [runs] [WxH ...]
 
 Screens default to 1920x1080 and 3840x2160; each gets its own Xvfb.
 """

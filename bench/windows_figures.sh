@@ -31,7 +31,7 @@ wine cmd /c exit >/dev/null 2>&1 || true # warm
 work=$(mktemp -d)
 ff="$PWD/build/dev/bench/first_frame"
 cp dist/Quillmark.exe "$work/"
-cp build/release/src/qt/Quillmark "$work/Quillmark-qt"
+cp build/release/src/qt/quillmark "$work/Quillmark-qt"
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 first_frame() { # command...: launch to first frame in ms, the program stopped after
   local out pid ms

@@ -6,7 +6,7 @@ scripts/deps.sh run
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "Built build/release/src/qt/Quillmark; start it from a desktop session (no display here)." >&2
+  echo "Built build/release/src/qt/quillmark; start it from a desktop session (no display here)." >&2
   exit 1
 fi
-exec build/release/src/qt/Quillmark
+exec build/release/src/qt/quillmark

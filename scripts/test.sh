@@ -12,7 +12,7 @@ scripts/deps.sh test
 jobs=$(nproc)
 
 echo "== source format (.clang-format)"
-source_files() { find src tests bench fuzz -name '*.cpp' -o -name '*.h'; }
+source_files() { find src tests bench fuzz packaging -name '*.cpp' -o -name '*.h'; }
 source_files | xargs clang-format --dry-run --Werror
 
 echo "== core tests under the sanitizers"

@@ -3,12 +3,32 @@
 #include "exe_path.h"
 #include "file_store.h"
 
+#include <cstdlib>
+#include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shlobj.h>
+#else
+#include <cerrno>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace qm {
 
 namespace {
+
 std::string& overridePath() {
     static std::string p;
     return p;
+}
+
+std::optional<SettingsPlace>& chosen() {
+    static std::optional<SettingsPlace> place;
+    return place;
 }
 
 // Owns its store, so the file can be handed around whole.
@@ -20,10 +40,86 @@ class OwnedIniFile : public IniFile {
   private:
     std::unique_ptr<AtomicFileStore> store_;
 };
+
+std::string folderOf(const std::string& file) {
+#ifdef _WIN32
+    const std::size_t sep = file.find_last_of("\\/");
+#else
+    const std::size_t sep = file.rfind('/');
+#endif
+    return sep == std::string::npos ? std::string(".") : file.substr(0, sep);
+}
+
+#ifdef _WIN32
+std::wstring wide(const std::string& s) {
+    if (s.empty()) return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
+    std::wstring w(std::size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
+    return w;
+}
+std::string narrow(const std::wstring& w) {
+    if (w.empty()) return {};
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(std::size_t(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
+    return s;
+}
+// The long-path form, so folders deeper than 260 characters work too.
+std::wstring longPath(const std::string& path) {
+    std::wstring w = wide(path);
+    if (w.size() >= MAX_PATH - 12 && w.rfind(L"\\\\", 0) != 0) w = L"\\\\?\\" + w;
+    return w;
+}
+bool exists(const std::string& path) {
+    return GetFileAttributesW(longPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+// Folder permissions on Windows are access lists; trying is the only sure test.
+bool folderWritable(const std::string& folder) {
+    const std::string probe =
+        folder + "\\.quillmark-probe-" + std::to_string(GetCurrentProcessId());
+    HANDLE h = CreateFileW(longPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(h);
+    return true;
+}
+void makeFolder(const std::string& folder) {
+    if (exists(folder)) return;
+    const std::string parent = folderOf(folder);
+    if (parent != folder && parent.size() > 3) makeFolder(parent);
+    CreateDirectoryW(longPath(folder).c_str(), nullptr);
+}
+#else
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+bool folderWritable(const std::string& folder) {
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+// Made for the user alone, as configuration folders are.
+void makeFolder(const std::string& folder) {
+    if (folder.empty() || exists(folder)) return;
+    const std::string parent = folderOf(folder);
+    if (parent != folder && parent != "/" && parent != ".") makeFolder(parent);
+    ::mkdir(folder.c_str(), 0700);
+}
+#endif
+
+// Makes the user's folder before the first write into it.
+class FolderMakingStore : public AtomicFileStore {
+  public:
+    void replace(const std::string& path, const std::string& bytes) override {
+        makeFolder(folderOf(path));
+        AtomicFileStore::replace(path, bytes);
+    }
+};
+
 } // namespace
 
-std::string settingsPath() {
-    if (!overridePath().empty()) return overridePath();
+std::string besideExecutable() {
 #ifdef _WIN32
     return settingsPathFor(executablePath(), true);
 #else
@@ -31,13 +127,60 @@ std::string settingsPath() {
 #endif
 }
 
-void setSettingsPathOverride(std::string path) {
-    overridePath() = std::move(path);
+std::string userSettingsFolder() {
+#ifdef _WIN32
+    wchar_t buf[32768];
+    DWORD n = GetEnvironmentVariableW(L"APPDATA", buf, 32768);
+    std::wstring base = (n > 0 && n < 32768) ? std::wstring(buf, n) : std::wstring();
+    if (base.empty()) {
+        wchar_t path[MAX_PATH];
+        if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, path) == S_OK) base = path;
+    }
+    return base.empty() ? std::string() : narrow(base) + "\\Quillmark";
+#else
+    // Only an absolute XDG_CONFIG_HOME counts, as the base directory rules say.
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/quillmark";
+    const char* home = std::getenv("HOME");
+    std::string h = home && home[0] == '/' ? home : "";
+    if (h.empty())
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+            h = pw->pw_dir;
+    return h.empty() ? std::string() : h + "/.config/quillmark";
+#endif
 }
 
-std::unique_ptr<IniFile> openSettings() {
-    auto store = std::make_unique<AtomicFileStore>();
-    return std::make_unique<OwnedIniFile>(settingsPath(), std::move(store));
+SettingsPlace settingsPlace() {
+    if (!overridePath().empty()) return {overridePath(), overridePath(), false};
+    if (!chosen()) {
+        SettingsFacts f;
+        f.beside = besideExecutable();
+        f.besideExists = exists(f.beside);
+        f.besideFolderWritable = folderWritable(folderOf(f.beside));
+        f.userFolder = userSettingsFolder();
+#ifdef _WIN32
+        f.separator = '\\';
+#endif
+        if (!f.userFolder.empty()) f.userFileExists = exists(userSettingsFile(f));
+        chosen() = chooseSettingsPlace(f);
+    }
+    return *chosen();
+}
+
+std::string settingsPath() {
+    return settingsPlace().read;
+}
+
+void setSettingsPathOverride(std::string path) {
+    overridePath() = std::move(path);
+    chosen().reset();
+}
+
+std::unique_ptr<IniFile> openSettings(SettingsUse use) {
+    const SettingsPlace place = settingsPlace();
+    if (use == SettingsUse::Read)
+        return std::make_unique<OwnedIniFile>(place.read, std::make_unique<AtomicFileStore>());
+    return std::make_unique<OwnedIniFile>(place.write, std::make_unique<FolderMakingStore>());
 }
 
 } // namespace qm

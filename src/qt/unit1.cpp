@@ -289,7 +289,7 @@ void TForm1::iniYomu() {
 }
 
 void TForm1::iniKaku() {
-    const auto ini = qm::openSettings();
+    const auto ini = qm::openSettings(qm::SettingsUse::Write);
     const qm::FontDesc sample = qm::fromQFont(Form2 ? Form2->lblText->font() : lblDmy->font());
     try {
         qm::writeSettings(*ini, rulerState.sasiIro, rulerState.mojIro, sample);

@@ -384,7 +384,7 @@ void TForm1::iniYomu() {
 }
 
 void TForm1::iniKaku() {
-    const auto ini = qm::openSettings();
+    const auto ini = qm::openSettings(qm::SettingsUse::Write);
     const qm::FontDesc sample = Form2 ? Form2->lblTextFont : lblDmy;
     try {
         qm::writeSettings(*ini, rulerState.sasiIro, rulerState.mojIro, sample);

@@ -151,7 +151,7 @@ class Program:
     def __init__(self, session, folder=None):
         self.session = session
         self.folder = folder or tempfile.mkdtemp(prefix="quillmark-e2e-")
-        self.exe = os.path.join(self.folder, "Quillmark")
+        self.exe = os.path.join(self.folder, "quillmark")
         shutil.copy2(PROGRAM, self.exe)
         self.proc = session.spawn([self.exe], cwd=self.folder, stderr=subprocess.PIPE)
         self.window = wait_for(self.find_window, what="the ruler window")

@@ -16,7 +16,7 @@ PREPARED = ("[sasi]\r\ncolor=0xFF0000FF\r\n[moji]\r\ncolor=0xFFFF0000\r\n"
 class SettingsFileRoad(E2ETest):
     def test_prepared_colours_show_and_quitting_writes_them_back(self):
         folder = tempfile.mkdtemp(prefix="quillmark-e2e-")
-        ini = os.path.join(folder, "Quillmark.ini")
+        ini = os.path.join(folder, "quillmark.ini")
         with open(ini, "w", encoding="utf-8", newline="") as f:
             f.write(PREPARED)
         program = Program(self.session, folder)

@@ -3,6 +3,7 @@
 #include "file_store.h"
 #include "font_names.h"
 #include "ini_file.h"
+#include "settings_location.h"
 #include "system_fonts.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,18 @@ TEST(SettingsPath, IsTheRunningModulesFolderAndNameWithIni) {
     ASSERT_EQ(utf8(module), qm::executablePath());
     const std::wstring expected = module.substr(0, module.rfind(L'.')) + L".ini";
     EXPECT_EQ(qm::settingsPathFor(qm::executablePath(), true), utf8(expected));
+}
+
+// A copy in a folder it can write keeps its file beside it; the user's folder for an
+// installed copy is %APPDATA%\Quillmark.
+TEST(SettingsPath, BesideAWritableCopyAndTheUsersFolderInAppData) {
+    qm::setSettingsPathOverride("");
+    const qm::SettingsPlace place = qm::settingsPlace();
+    EXPECT_EQ(place.read, qm::besideExecutable());
+    EXPECT_EQ(place.write, qm::besideExecutable());
+    wchar_t appData[MAX_PATH];
+    ASSERT_GT(GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH), 0u);
+    EXPECT_EQ(qm::userSettingsFolder(), utf8(appData) + "\\Quillmark");
 }
 
 // The test command runs this suite a second time from a folder deeper than 260
