@@ -84,8 +84,18 @@ class InstalledRoad(E2ETest):
         with open(path, "rb") as f:
             return f.read()
 
+    def menu_command(self):
+        """The program the menu entry starts, found on a PATH holding the staged bin."""
+        entry = os.path.join(self.stage, "usr", "share", "applications",
+                             "io.github.quillmark.Quillmark.desktop")
+        with open(entry, encoding="utf-8") as f:
+            exec_line = next(l for l in f if l.startswith("Exec="))
+        command = exec_line[len("Exec="):].split()[0]
+        return shutil.which(command, path=self.bin)
+
     def test_an_installed_copy_keeps_its_settings_in_the_users_folder(self):
-        exe = os.path.join(self.bin, "quillmark")
+        exe = self.menu_command()
+        self.assertEqual(exe, os.path.join(self.bin, "quillmark"))
         proc = self.run_program(exe)
         self.wait_bar(GREEN_YELLOW, "installed-start")
         self.quit_from_the_menu(proc)
