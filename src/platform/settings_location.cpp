@@ -180,6 +180,10 @@ std::unique_ptr<IniFile> openSettings(SettingsUse use) {
     const SettingsPlace place = settingsPlace();
     if (use == SettingsUse::Read)
         return std::make_unique<OwnedIniFile>(place.read, std::make_unique<AtomicFileStore>());
+    // Only the user's folder is made: a missing folder beside the executable stays a
+    // failed write.
+    if (!place.inUserFolder)
+        return std::make_unique<OwnedIniFile>(place.write, std::make_unique<AtomicFileStore>());
     return std::make_unique<OwnedIniFile>(place.write, std::make_unique<FolderMakingStore>());
 }
 
