@@ -16,7 +16,7 @@ test_pkgs=(
   python3 python3-pyatspi at-spi2-core dbus dbus-daemon fontconfig
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 fonts-wine fonts-liberation
-  dpkg-dev file lintian desktop-file-utils appstream
+  dpkg-dev file lintian desktop-file-utils appstream xclip
 )
 
 case "${1:-test}" in

@@ -23,6 +23,7 @@ void RulerForm::createForm(RulerState& s, double screenX, double screenY, double
     clientHeight_ = 2 * roundEven(H);
     left_ = int(screenX) - roundEven(W / 2);
     top_ = int(screenY) - roundEven(H / 2);
+    screen_ = {int(screenX), int(screenY), roundEven(W), roundEven(H)};
     Rectangle1.X = static_cast<float>(clientWidth_ / 2.0);
     Rectangle1.Y = static_cast<float>(clientHeight_ / 2.0);
     Selection1.X = Rectangle1.X + Rectangle1.Width;
@@ -97,6 +98,31 @@ RulerGeometry RulerForm::rulerGeometry() const {
             handleRect(),
             clientWidth_,
             clientHeight_};
+}
+
+} // namespace qm
+
+namespace qm {
+
+RulerForm::KeyEffect RulerForm::applyKey(RulerState& s, RulerKey key, bool shift, float& turnTo) {
+    const KeyStep step = keyStep(key, shift);
+    if (step.moveX != 0 || step.moveY != 0) {
+        int left = left_, top = top_;
+        movedForm(left, top, clientWidth_, clientHeight_, step.moveX, step.moveY, screen_);
+        if (left == left_ && top == top_) return KeyEffect::None;
+        moveFormTo(left, top);
+        return KeyEffect::Moved;
+    }
+    if (step.turn != 0) {
+        turnTo = turnedAngle(s.kakudo, step.turn);
+        return KeyEffect::Turned;
+    }
+    const float width =
+        lengthenedWidth(Rectangle1.Width, step.lengthen, s.kakudo, {Rectangle1.X, Rectangle1.Y},
+                        float(clientWidth_), float(clientHeight_), Rectangle1.Height);
+    if (width == Rectangle1.Width) return KeyEffect::None;
+    Rectangle1.Width = width;
+    return KeyEffect::Lengthened;
 }
 
 } // namespace qm

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "handle_geometry.h"
+#include "ruler_keys.h"
 #include "ruler_state.h"
 #include "viewport.h"
 
@@ -71,9 +72,17 @@ class RulerForm {
 
     RulerGeometry rulerGeometry() const;
 
+    // A key on the ruler. A move (the pivot kept on the screen) and a new length are
+    // made here; a turn is left to the front end's angle setter, with the new angle in
+    // `turnTo`. A new length then wants the angle setter (the handle to the far end)
+    // and the scale and label redrawn, as a drag of the handle would.
+    enum class KeyEffect { None, Moved, Turned, Lengthened };
+    KeyEffect applyKey(RulerState& s, RulerKey key, bool shift, float& turnTo);
+
   private:
     int clientWidth_ = 600, clientHeight_ = 600; // the design size until creation
     int left_ = 0, top_ = 0;
+    ScreenRect screen_{0, 0, 300, 300}; // the screen the form was made for
 };
 
 } // namespace qm

@@ -5,6 +5,7 @@
 #include "failure_report.h"
 #include "font_style.h"
 #include "number_text.h"
+#include "ruler_keys.h"
 #include "ruler_texts.h"
 #include "sample_font.h"
 #include "scale_layout.h"
@@ -14,12 +15,14 @@
 #include "unit5.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -64,6 +67,7 @@ TForm1::TForm1() {
                    Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(false);
+    setFocusPolicy(Qt::ClickFocus); // the ruler's keys, once it is clicked
     resize(ClientWidth(), ClientHeight());
 
     lblKakudo.Font.setFamily(QString::fromUtf8(qm::kDefaultFamily));
@@ -172,6 +176,37 @@ void TForm1::kakudoSet(float kak) {
     setAngle(s, kak);
     lblKakudo.Text = qm::ui::shortAngle(s.kakudo);
     geometryChanged();
+}
+
+void TForm1::rulerKey(qm::RulerKey key, bool shift) {
+    auto& s = rulerState;
+    float turnTo = 0;
+    switch (applyKey(s, key, shift, turnTo)) {
+    case KeyEffect::None:
+        break;
+    case KeyEffect::Moved:
+        move(formOrigin() + viewportOffset());
+        break;
+    case KeyEffect::Turned:
+        kakudoSet(turnTo);
+        break; // as a typed angle
+    case KeyEffect::Lengthened:
+        // As a drag of the handle: the handle to the far end, label and scale anew.
+        kakudoSet(s.kakudo);
+        lblkakudoKak(s.kakudo, Form2 ? Form2->lblText->font() : lblDmy->font(), s.mojIro);
+        memoriKak(s.mojIro);
+        break;
+    }
+}
+
+QString TForm1::measurement() const {
+    return QString::fromStdString(
+        qm::measurementText(Rectangle1.Width, qm::ui::longAngle(rulerState.kakudo).toStdString(),
+                            qm::ui::decimalSeparator().toStdString()));
+}
+
+void TForm1::copyMeasurement() {
+    QGuiApplication::clipboard()->setText(measurement());
 }
 
 void TForm1::lblkakudoKak(float kak, const QFont& fon, qm::TAlphaColor iro) {
@@ -494,6 +529,11 @@ void TForm1::mousePressEvent(QMouseEvent* e) {
             systemMoved_ = false;
         }
         const QPointF p = formPointAt(e->globalPosition());
+        if (handleContains(p) || barContains(p)) {
+            // A click on the ruler gives it the keyboard, for its keys.
+            activateWindow();
+            setFocus(Qt::MouseFocusReason);
+        }
         if (handleContains(p)) {
             Selection1MouseDown(e->buttons());
             if (e->button() == Qt::LeftButton)
@@ -512,6 +552,8 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
             // The track computation repaints what moved; when it stops at once, the
             // handle's move alone still needs it.
             if (!Selection1Track(e->globalPosition())) geometryChanged();
+            // With Shift the angle snaps to 15° steps and the handle goes to the far end.
+            if (e->modifiers() & Qt::ShiftModifier) kakudoSet(qm::snapAngle(rulerState.kakudo));
         } else if (windowDrag_ && (e->buttons() & Qt::LeftButton)) {
             if (!windowDrag_->following) {
                 // The window system's own move where it has one; otherwise follow
@@ -547,6 +589,46 @@ void TForm1::wheelEvent(QWheelEvent* e) {
     qm::guarded([&] {
         if (barContains(formPointAt(e->globalPosition())))
             Rectangle1MouseWheel(e->angleDelta().y());
+    });
+}
+
+void TForm1::keyPressEvent(QKeyEvent* e) {
+    qm::guarded([&] {
+        if (e->matches(QKeySequence::Copy)) {
+            copyMeasurement();
+            return;
+        }
+        const bool shift = e->modifiers() & Qt::ShiftModifier;
+        switch (e->key()) {
+        case Qt::Key_Left:
+            rulerKey(qm::RulerKey::Left, shift);
+            break;
+        case Qt::Key_Right:
+            rulerKey(qm::RulerKey::Right, shift);
+            break;
+        case Qt::Key_Up:
+            rulerKey(qm::RulerKey::Up, shift);
+            break;
+        case Qt::Key_Down:
+            rulerKey(qm::RulerKey::Down, shift);
+            break;
+        case Qt::Key_PageUp:
+            rulerKey(qm::RulerKey::PageUp, shift);
+            break;
+        case Qt::Key_PageDown:
+            rulerKey(qm::RulerKey::PageDown, shift);
+            break;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            rulerKey(qm::RulerKey::Plus, shift);
+            break;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore:
+            rulerKey(qm::RulerKey::Minus, shift);
+            break;
+        default:
+            e->ignore();
+        }
     });
 }
 

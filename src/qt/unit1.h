@@ -94,6 +94,12 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void iniYomu();
     void iniKaku();
 
+    // The keys on the ruler (arrows, Page Up / Page Down, + and -), Shift for the larger
+    // step; and the measurement copied with Ctrl+C.
+    void rulerKey(qm::RulerKey key, bool shift);
+    QString measurement() const;
+    void copyMeasurement();
+
     // Hit tests in form coordinates.
     using qm::RulerForm::barContains;
     using qm::RulerForm::handleContains;
@@ -114,6 +120,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void wheelEvent(QWheelEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
     void showEvent(QShowEvent*) override;
     void moveEvent(QMoveEvent*) override;
     void closeEvent(QCloseEvent*) override;

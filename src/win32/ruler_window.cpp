@@ -3,6 +3,7 @@
 #include "forms.h"
 #include "gdiplus_all.h"
 #include "number_text.h"
+#include "ruler_keys.h"
 #include "ruler_texts.h"
 #include "settings_io.h"
 #include "settings_location.h"
@@ -633,6 +634,9 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
         handleDrag_.reset();
         windowDrag_.reset();
         return 0;
+    case WM_KEYDOWN:
+        if (keyDown(wp)) return 0;
+        return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_MOUSEWHEEL: {
         const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         if (barContains(formPointAt(at))) Rectangle1MouseWheel(GET_WHEEL_DELTA_WPARAM(wp));
@@ -664,11 +668,94 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+bool TForm1::keyDown(WPARAM vk) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (ctrl && vk == 'C') {
+        qm::win::guarded([&] { copyMeasurement(); });
+        return true;
+    }
+    qm::RulerKey key;
+    switch (vk) {
+    case VK_LEFT:
+        key = qm::RulerKey::Left;
+        break;
+    case VK_RIGHT:
+        key = qm::RulerKey::Right;
+        break;
+    case VK_UP:
+        key = qm::RulerKey::Up;
+        break;
+    case VK_DOWN:
+        key = qm::RulerKey::Down;
+        break;
+    case VK_PRIOR:
+        key = qm::RulerKey::PageUp;
+        break;
+    case VK_NEXT:
+        key = qm::RulerKey::PageDown;
+        break;
+    case VK_ADD:
+    case VK_OEM_PLUS:
+        key = qm::RulerKey::Plus;
+        break;
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS:
+        key = qm::RulerKey::Minus;
+        break;
+    default:
+        return false;
+    }
+    qm::win::guarded([&] { rulerKey(key, shift); });
+    return true;
+}
+
+void TForm1::rulerKey(qm::RulerKey key, bool shift) {
+    auto& s = rulerState;
+    float turnTo = 0;
+    switch (applyKey(s, key, shift, turnTo)) {
+    case KeyEffect::None:
+        break;
+    case KeyEffect::Moved:
+        geometryChanged();
+        break;
+    case KeyEffect::Turned:
+        kakudoSet(turnTo);
+        break; // as a typed angle
+    case KeyEffect::Lengthened:
+        // As a drag of the handle: the handle to the far end, label and scale anew.
+        kakudoSet(s.kakudo);
+        lblkakudoKak(s.kakudo, Form2 ? Form2->lblTextFont : lblDmy, s.mojIro);
+        memoriKak(s.mojIro);
+        geometryChanged();
+        break;
+    }
+}
+
+std::string TForm1::measurement() const {
+    return qm::measurementText(Rectangle1.Width, longAngle(rulerState.kakudo),
+                               qm::win::decimalSeparator());
+}
+
+void TForm1::copyMeasurement() {
+    const std::wstring text = wide(measurement());
+    if (!OpenClipboard(hwnd)) throw qm::win::Failure("cannot open the clipboard");
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (mem) {
+        std::memcpy(GlobalLock(mem), text.c_str(), bytes);
+        GlobalUnlock(mem);
+        if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem); // kept by the system otherwise
+    }
+    CloseClipboard();
+}
+
 void TForm1::mouseDown(unsigned button, WPARAM wp) {
     const DWORD pos = GetMessagePos();
     const POINT screen{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
     const qm::PointF p = formPointAt(screen);
     const unsigned buttons = buttonsOf(wp) | button;
+    if (handleContains(p) || barContains(p)) SetFocus(hwnd); // the ruler's keys
     if (handleContains(p)) {
         Selection1MouseDown(buttons);
         if (button == kLeft) {
@@ -688,6 +775,8 @@ void TForm1::mouseMove(WPARAM wp) {
         dragHandleTo(*handleDrag_, p);
         if (!Selection1Track({float(screen.x / scale_), float(screen.y / scale_)}))
             geometryChanged();
+        // With Shift the angle snaps to 15° steps and the handle goes to the far end.
+        if (wp & MK_SHIFT) kakudoSet(qm::snapAngle(rulerState.kakudo));
         return;
     }
     if (windowDrag_ && (wp & MK_LBUTTON)) {

@@ -81,6 +81,12 @@ class TForm1 : public qm::RulerForm {
     void iniYomu();
     void iniKaku();
 
+    // The keys on the ruler (arrows, Page Up / Page Down, + and -), Shift for the larger
+    // step; and the measurement copied with Ctrl+C.
+    void rulerKey(qm::RulerKey key, bool shift);
+    std::string measurement() const;
+    void copyMeasurement();
+
     // The last frame's pixel (premultiplied 0xAARRGGBB) at a form point; 0 outside.
     std::uint32_t pixelAt(qm::PointF formPoint) const;
     int frames = 0; // how many times the window was drawn
@@ -91,6 +97,7 @@ class TForm1 : public qm::RulerForm {
     void mouseDown(unsigned button, WPARAM wp);
     void mouseMove(WPARAM wp);
     void mouseUp(unsigned button);
+    bool keyDown(WPARAM vk); // true when the key is the ruler's
     void command(int id);
     // After every change of what the window shows: the viewport that holds the ruler,
     // then one UpdateLayeredWindow.

@@ -182,6 +182,39 @@ class WindowsRoad(E2ETest):
                          b"[sasi]\r\ncolor=-16776961\r\n[moji]\r\ncolor=-16777216\r\n"
                          b"fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n")
 
+    def test_shift_drag_snaps_and_the_keys_move_and_copy(self):
+        self.start()
+        self.wait_bar(GREEN_YELLOW)
+        hx, hy = PIVOT[0] + 325, PIVOT[1] + 25
+        a = math.radians(47)
+        tx, ty = round(PIVOT[0] + 400 * math.cos(a)), round(PIVOT[1] + 400 * math.sin(a))
+        self.session.xdotool("mousemove", hx, hy, "sleep", 0.2, "keydown", "shift", "mousedown", 1)
+        for i in range(1, 11):
+            self.session.xdotool("mousemove", round(hx + (tx - hx) * i / 10),
+                                 round(hy + (ty - hy) * i / 10), "sleep", 0.05)
+        self.session.xdotool("mouseup", 1, "keyup", "shift", "mousemove", 10, 10, "sleep", 0.5)
+        self.wait_bar(GREEN_YELLOW, angle=45, name="win-keys-snapped")
+        # A click on the bar gives it the keyboard; Shift+Right moves the zero 10 right.
+        x, y = bar_point(120, BAR_PLAIN, 45)
+        self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.2, "click", 1, "sleep", 0.5)
+        self.session.xdotool("key", "shift+Right", "sleep", 0.5, "mousemove", 10, 10)
+        moved = (PIVOT[0] + 10, PIVOT[1])
+        want = blend(GREEN_YELLOW, BAR_ALPHA)
+        wait_for(lambda: all(near(self.session.screenshot().pixel(*bar_point(d, BAR_PLAIN, 45, moved)),
+                                  want, 8) for d in (30, 330)), timeout=20, what="the moved bar")
+        # Ctrl+C: the measurement reaches the X clipboard.
+        self.session.xdotool("mousemove", round(x) + 10, round(y), "sleep", 0.2, "click", 1, "sleep", 0.5)
+        self.session.xdotool("key", "ctrl+c")
+        text = wait_for(lambda: (t := self.clipboard()).startswith("長さ ") and t, timeout=20,
+                        what="the copied line")
+        self.assertRegex(text, r"^長さ \d+\.\d\d 角度 45°$")
+        self.assertAlmostEqual(float(text.split()[1]), 375.47, delta=1.5)
+
+    def clipboard(self):
+        r = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.session.env,
+                           capture_output=True, text=True, timeout=5)
+        return r.stdout
+
     def test_runs_from_a_folder_deeper_than_260_characters(self):
         program = self.start(deep=True)
         self.assertGreater(len(program.exe), 260)
@@ -226,6 +259,7 @@ class WindowsClickThroughUnderOpenbox(WindowsRoad):
     test_a_prepared_settings_file_shows_in_the_bar = None
     test_runs_from_a_folder_deeper_than_260_characters = None
     test_the_settings_window_turns_colours_and_quits = None
+    test_shift_drag_snaps_and_the_keys_move_and_copy = None
 
 
 if __name__ == "__main__":

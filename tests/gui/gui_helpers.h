@@ -28,11 +28,11 @@ inline QPointF windowPoint(QWidget* w, QPointF p) {
 }
 
 inline void sendMouse(QWidget* w, QEvent::Type type, QPointF at, Qt::MouseButton button,
-                      Qt::MouseButtons buttons) {
+                      Qt::MouseButtons buttons, Qt::KeyboardModifiers keys = {}) {
     const QPointF local = windowPoint(w, at);
     const QPointF global = w->mapToGlobal(local);
     QCursor::setPos(global.toPoint());
-    QMouseEvent e(type, local, local, global, button, buttons, Qt::NoModifier);
+    QMouseEvent e(type, local, local, global, button, buttons, keys);
     QApplication::sendEvent(w, &e);
 }
 
@@ -42,17 +42,18 @@ inline void press(QWidget* w, QPointF p, Qt::MouseButton b, Qt::MouseButtons hel
 inline void release(QWidget* w, QPointF p, Qt::MouseButton b, Qt::MouseButtons held = {}) {
     sendMouse(w, QEvent::MouseButtonRelease, p, b, held);
 }
-inline void moveTo(QWidget* w, QPointF p, Qt::MouseButtons held) {
-    sendMouse(w, QEvent::MouseMove, p, Qt::NoButton, held);
+inline void moveTo(QWidget* w, QPointF p, Qt::MouseButtons held, Qt::KeyboardModifiers keys = {}) {
+    sendMouse(w, QEvent::MouseMove, p, Qt::NoButton, held, keys);
 }
 inline void click(QWidget* w, QPointF p, Qt::MouseButton b) {
     press(w, p, b);
     release(w, p, b);
 }
-inline void drag(QWidget* w, QPointF from, QPointF to, int steps = 4) {
+inline void drag(QWidget* w, QPointF from, QPointF to, int steps = 4,
+                 Qt::KeyboardModifiers keys = {}) {
     press(w, from, Qt::LeftButton);
     for (int i = 1; i <= steps; ++i)
-        moveTo(w, from + (to - from) * i / steps, Qt::LeftButton);
+        moveTo(w, from + (to - from) * i / steps, Qt::LeftButton, keys);
     release(w, to, Qt::LeftButton);
 }
 

@@ -113,6 +113,77 @@ class Win32Ruler : public ProgramTest {
     }
 };
 
+#include "ruler_keys_cases.inc"
+
+// A key pressed on the ruler with Shift and Ctrl as told, as the system delivers it.
+void pressKey(HWND w, WPARAM vk, bool shift, bool ctrl = false) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageW(w, WM_KEYDOWN, vk, 1);
+    pump();
+    keys[VK_SHIFT] = keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+}
+
+std::string clipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return "<no clipboard>";
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        text = qm::win::utf8(static_cast<const wchar_t*>(GlobalLock(h)));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return text;
+}
+
+std::string keyLine(const TForm1* f) {
+    return "form " + std::to_string(f->Left()) + "," + std::to_string(f->Top()) +
+           " a=" + t(rulerState.kakudo) + " w=" + t(f->Rectangle1.Width) +
+           " handle=" + t(f->Selection1.X) + "," + t(f->Selection1.Y) +
+           " genzai=" + qm::win::utf8(Form2->lblGenzaiText) + " label=" + f->lblKakudo.Text;
+}
+
+TEST_F(Win32Ruler, TheKeysMoveTurnAndLengthenTheRulerAsInTheQtBuild) {
+    const struct {
+        const char* name;
+        WPARAM vk;
+    } keys[] = {{"Left", VK_LEFT},     {"Right", VK_RIGHT},    {"Up", VK_UP},
+                {"Down", VK_DOWN},     {"PageUp", VK_PRIOR},   {"PageDown", VK_NEXT},
+                {"Plus", VK_OEM_PLUS}, {"Minus", VK_OEM_MINUS}};
+    const int runs = f->memoriRuns;
+    for (const auto& c : kRulerKeyCases) {
+        WPARAM vk = 0;
+        for (const auto& k : keys)
+            if (std::string_view(k.name) == c.key) vk = k.vk;
+        pressKey(f->hwnd, vk, c.shift);
+        EXPECT_EQ(keyLine(f), c.after) << c.key << (c.shift ? " with Shift" : "");
+        expectWindowHoldsTheRuler();
+    }
+    EXPECT_EQ(f->memoriRuns, runs + 3);
+    pressKey(f->hwnd, 'C', false, true);
+    EXPECT_EQ(clipboardText(), kCopiedAfterKeys);
+    pressKey(f->hwnd, 'A', false); // not the ruler's
+    EXPECT_EQ(keyLine(f), kRulerKeyCases[std::size(kRulerKeyCases) - 1].after);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Win32Ruler, AShiftDragSnapsToFifteenDegrees) {
+    const qm::PointF from = handleCentre();
+    const double a = 47 * kPi / 180;
+    const qm::PointF to = whole(1920 + 400 * std::cos(a), 1080 + 400 * std::sin(a));
+    post(WM_LBUTTONDOWN, from, MK_LBUTTON);
+    for (int i = 1; i <= 6; ++i)
+        post(WM_MOUSEMOVE,
+             whole(from.x + (to.x - from.x) * i / 6, from.y + (to.y - from.y) * i / 6),
+             MK_LBUTTON | MK_SHIFT);
+    post(WM_LBUTTONUP, to, MK_SHIFT);
+    EXPECT_EQ(keyLine(f), kAfterShiftDrag);
+    EXPECT_EQ(f->Rectangle1.RotationAngle, 45.0f);
+}
+
 const char* const kQtTable[] = {
 #include "ruler_viewport_expected.inc"
 };
