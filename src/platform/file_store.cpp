@@ -16,8 +16,6 @@ namespace qm {
 
 #ifdef _WIN32
 
-namespace {
-
 std::wstring widePath(const std::string& path) {
     const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0);
     std::wstring w(std::size_t(n > 0 ? n : 0), L'\0');
@@ -30,6 +28,8 @@ std::wstring widePath(const std::string& path) {
     }
     return w;
 }
+
+namespace {
 
 struct Handle {
     HANDLE h;

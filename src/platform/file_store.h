@@ -18,6 +18,11 @@ class AtomicFileStore : public FileStore {
     std::function<void()> beforeRename;
 };
 
+#ifdef _WIN32
+// A UTF-8 path as Windows takes it, in the extended-length form when it is long.
+std::wstring widePath(const std::string& path);
+#endif
+
 // How this system reads a settings file that is not UTF-8: the ANSI code page on
 // Windows, Latin-1 elsewhere.
 std::string legacyToUtf8(std::string_view bytes);

@@ -51,13 +51,6 @@ std::string folderOf(const std::string& file) {
 }
 
 #ifdef _WIN32
-std::wstring wide(const std::string& s) {
-    if (s.empty()) return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
-    std::wstring w(std::size_t(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
-    return w;
-}
 std::string narrow(const std::wstring& w) {
     if (w.empty()) return {};
     const int n =
@@ -66,20 +59,14 @@ std::string narrow(const std::wstring& w) {
     WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
     return s;
 }
-// The long-path form, so folders deeper than 260 characters work too.
-std::wstring longPath(const std::string& path) {
-    std::wstring w = wide(path);
-    if (w.size() >= MAX_PATH - 12 && w.rfind(L"\\\\", 0) != 0) w = L"\\\\?\\" + w;
-    return w;
-}
 bool exists(const std::string& path) {
-    return GetFileAttributesW(longPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 // Folder permissions on Windows are access lists; trying is the only sure test.
 bool folderWritable(const std::string& folder) {
     const std::string probe =
         folder + "\\.quillmark-probe-" + std::to_string(GetCurrentProcessId());
-    HANDLE h = CreateFileW(longPath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE h = CreateFileW(widePath(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     CloseHandle(h);
@@ -89,7 +76,7 @@ void makeFolder(const std::string& folder) {
     if (exists(folder)) return;
     const std::string parent = folderOf(folder);
     if (parent != folder && parent.size() > 3) makeFolder(parent);
-    CreateDirectoryW(longPath(folder).c_str(), nullptr);
+    CreateDirectoryW(widePath(folder).c_str(), nullptr);
 }
 #else
 bool exists(const std::string& path) {

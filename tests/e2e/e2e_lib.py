@@ -136,6 +136,23 @@ class Screenshot:
         return tuple(self.pixels[i:i + 3])
 
 
+def handle_drag(session, start, end, keys=(), steps=10, pause=0.05):
+    """A left drag from `start` to `end` in steps, with `keys` (e.g. "shift") held."""
+    session.xdotool("mousemove", *start, "sleep", 0.2, *[a for k in keys for a in ("keydown", k)],
+                    "mousedown", 1)
+    for i in range(1, steps + 1):
+        session.xdotool("mousemove", round(start[0] + (end[0] - start[0]) * i / steps),
+                        round(start[1] + (end[1] - start[1]) * i / steps), "sleep", pause)
+    session.xdotool("mouseup", 1, *[a for k in keys for a in ("keyup", k)], "mousemove", 10, 10)
+
+
+def clipboard(session):
+    """The X clipboard's text."""
+    r = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=session.env,
+                       capture_output=True, text=True, timeout=5)
+    return r.stdout
+
+
 def blend(colour, alpha, under=ROOT_GREY):
     return tuple(round(c * alpha + u * (1 - alpha)) for c, u in zip(colour, under))
 

@@ -3,11 +3,10 @@
 on the clipboard."""
 
 import math
-import subprocess
 import unittest
 
 from e2e_lib import (BAR_ALPHA, BAR_PLAIN, E2ETest, GREEN_YELLOW, ROOT_GREY, SCREEN_H, SCREEN_W,
-                     Program, bar_point, blend, near, wait_for)
+                     Program, bar_point, blend, clipboard, handle_drag, near, wait_for)
 
 START_ANGLE = 4.39870452880859
 PIVOT = (SCREEN_W // 2, SCREEN_H // 2)
@@ -33,11 +32,7 @@ class KeysRoad(E2ETest):
         hx, hy = PIVOT[0] + 325, PIVOT[1] + 25
         a = math.radians(47)
         tx, ty = round(PIVOT[0] + 400 * math.cos(a)), round(PIVOT[1] + 400 * math.sin(a))
-        self.session.xdotool("mousemove", hx, hy, "sleep", 0.2, "keydown", "shift", "mousedown", 1)
-        for i in range(1, 11):
-            self.session.xdotool("mousemove", round(hx + (tx - hx) * i / 10),
-                                 round(hy + (ty - hy) * i / 10), "sleep", 0.03)
-        self.session.xdotool("mouseup", 1, "keyup", "shift", "mousemove", 10, 10)
+        handle_drag(self.session, (hx, hy), (tx, ty), keys=("shift",), pause=0.03)
         shot = self.bar_at(45, name="keys-snapped")
         # 47° would put the bar's middle here; 45° leaves it off the bar's plain band.
         self.assertFalse(near(shot.pixel(*bar_point(330, BAR_PLAIN + 6, 47)), BAR, 8))
@@ -55,17 +50,10 @@ class KeysRoad(E2ETest):
         x, y = bar_point(120, BAR_PLAIN, 45, moved)
         self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.2, "click", 1, "sleep", 0.3)
         self.session.xdotool("key", "ctrl+c", "sleep", 0.3)
-        copied = wait_for(lambda: self.clipboard().startswith("長さ "), what="the copied line")
-        text = self.clipboard()
+        text = wait_for(lambda: (t := clipboard(self.session)).startswith("長さ ") and t,
+                        what="the copied line")
         self.assertRegex(text, r"^長さ \d+\.\d\d 角度 45°$")
-        length = float(text.split()[1])
-        self.assertAlmostEqual(length, 375.47, delta=1.5)
-        self.assertTrue(copied)
-
-    def clipboard(self):
-        r = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.session.env,
-                           capture_output=True, text=True, timeout=5)
-        return r.stdout
+        self.assertAlmostEqual(float(text.split()[1]), 375.47, delta=1.5)
 
 
 if __name__ == "__main__":

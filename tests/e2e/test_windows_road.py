@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 from e2e_lib import (BAR_ALPHA, BAR_PLAIN, CLICKLOG, E2ETest, GREEN_YELLOW, ROOT_GREY, SCREEN_H, SCREEN_W,
-                     bar_point, blend, near, read_line, wait_for)
+                     bar_point, blend, clipboard, handle_drag, near, read_line, wait_for)
 
 EXE = os.environ.get("QM_WINDOWS_EXE", "")
 PREFIX = os.environ.get("QM_WINEPREFIX", "")
@@ -188,11 +188,7 @@ class WindowsRoad(E2ETest):
         hx, hy = PIVOT[0] + 325, PIVOT[1] + 25
         a = math.radians(47)
         tx, ty = round(PIVOT[0] + 400 * math.cos(a)), round(PIVOT[1] + 400 * math.sin(a))
-        self.session.xdotool("mousemove", hx, hy, "sleep", 0.2, "keydown", "shift", "mousedown", 1)
-        for i in range(1, 11):
-            self.session.xdotool("mousemove", round(hx + (tx - hx) * i / 10),
-                                 round(hy + (ty - hy) * i / 10), "sleep", 0.05)
-        self.session.xdotool("mouseup", 1, "keyup", "shift", "mousemove", 10, 10, "sleep", 0.5)
+        handle_drag(self.session, (hx, hy), (tx, ty), keys=("shift",))
         self.wait_bar(GREEN_YELLOW, angle=45, name="win-keys-snapped")
         # A click on the bar gives it the keyboard; Shift+Right moves the zero 10 right.
         x, y = bar_point(120, BAR_PLAIN, 45)
@@ -205,15 +201,10 @@ class WindowsRoad(E2ETest):
         # Ctrl+C: the measurement reaches the X clipboard.
         self.session.xdotool("mousemove", round(x) + 10, round(y), "sleep", 0.2, "click", 1, "sleep", 0.5)
         self.session.xdotool("key", "ctrl+c")
-        text = wait_for(lambda: (t := self.clipboard()).startswith("長さ ") and t, timeout=20,
-                        what="the copied line")
+        text = wait_for(lambda: (t := clipboard(self.session)).startswith("長さ ") and t,
+                        timeout=20, what="the copied line")
         self.assertRegex(text, r"^長さ \d+\.\d\d 角度 45°$")
         self.assertAlmostEqual(float(text.split()[1]), 375.47, delta=1.5)
-
-    def clipboard(self):
-        r = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.session.env,
-                           capture_output=True, text=True, timeout=5)
-        return r.stdout
 
     def test_runs_from_a_folder_deeper_than_260_characters(self):
         program = self.start(deep=True)
