@@ -327,10 +327,17 @@ TEST_F(Win32Settings, TheHelpPictureShowsTheHelpWindowOnce) {
     PostMessageW(Form5->Memo1, WM_CHAR, L'x', 1);
     pump();
     EXPECT_EQ(textOf(Form5->Memo1), text);
+    // Escape in the text hides the window; so does its close box. Hidden, not gone.
+    key(Form5->Memo1, VK_ESCAPE);
+    EXPECT_FALSE(Form5->Visible());
+    EXPECT_EQ(textOf(Form5->Memo1), text);
+    f->pmAboutClick();
+    pump();
+    EXPECT_TRUE(Form5->Visible());
     PostMessageW(Form5->hwnd, WM_CLOSE, 0, 0);
     pump();
     EXPECT_FALSE(Form5->Visible());
-    EXPECT_TRUE(IsWindow(Form5->hwnd)); // hidden, not gone
+    EXPECT_TRUE(IsWindow(Form5->hwnd));
 }
 
 TEST_F(Win32Settings, TheExitPictureClosesTheProgramThroughTheSettingsWrite) {
