@@ -1,6 +1,8 @@
 #include "exe_path.h"
 
 #ifdef _WIN32
+#include "wide_text.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -20,11 +22,7 @@ std::string executablePath() {
         const DWORD n = GetModuleFileNameW(nullptr, buf.data(), DWORD(buf.size()));
         if (n == 0) return {};
         if (n < buf.size()) {
-            const int len =
-                WideCharToMultiByte(CP_UTF8, 0, buf.data(), int(n), nullptr, 0, nullptr, nullptr);
-            std::string out(std::size_t(len), '\0');
-            WideCharToMultiByte(CP_UTF8, 0, buf.data(), int(n), out.data(), len, nullptr, nullptr);
-            return out;
+            return utf8Text(std::wstring_view(buf.data(), n));
         }
         if (buf.size() > 32768 * 2) return {};
         buf.resize(buf.size() * 2);

@@ -1,6 +1,8 @@
 #include "file_store.h"
 
 #ifdef _WIN32
+#include "wide_text.h"
+
 #include <windows.h>
 #else
 #include <cerrno>
@@ -17,9 +19,7 @@ namespace qm {
 #ifdef _WIN32
 
 std::wstring widePath(const std::string& path) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), nullptr, 0);
-    std::wstring w(std::size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, path.data(), int(path.size()), w.data(), n);
+    std::wstring w = wideText(path);
     // Long absolute paths need the extended-length form.
     if (w.size() >= MAX_PATH && w.size() > 2 && w[1] == L':') {
         for (auto& c : w)
@@ -94,12 +94,7 @@ std::string legacyToUtf8(std::string_view bytes) {
     const int n = MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), nullptr, 0);
     std::wstring w(std::size_t(n > 0 ? n : 0), L'\0');
     if (n > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), w.data(), n);
-    const int m =
-        WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(std::size_t(m > 0 ? m : 0), '\0');
-    if (m > 0)
-        WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), out.data(), m, nullptr, nullptr);
-    return out;
+    return utf8Text(w);
 }
 
 #else

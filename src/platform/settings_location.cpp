@@ -7,6 +7,8 @@
 #include <optional>
 
 #ifdef _WIN32
+#include "wide_text.h"
+
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shlobj.h>
@@ -51,14 +53,6 @@ std::string folderOf(const std::string& file) {
 }
 
 #ifdef _WIN32
-std::string narrow(const std::wstring& w) {
-    if (w.empty()) return {};
-    const int n =
-        WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(std::size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
-    return s;
-}
 bool exists(const std::string& path) {
     return GetFileAttributesW(widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -123,7 +117,7 @@ std::string userSettingsFolder() {
         wchar_t path[MAX_PATH];
         if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, path) == S_OK) base = path;
     }
-    return base.empty() ? std::string() : narrow(base) + "\\Quillmark";
+    return base.empty() ? std::string() : utf8Text(base) + "\\Quillmark";
 #else
     // Only an absolute XDG_CONFIG_HOME counts, as the base directory rules say.
     const char* xdg = std::getenv("XDG_CONFIG_HOME");

@@ -1,5 +1,9 @@
 #include "system_fonts.h"
 
+#ifdef _WIN32
+#include "wide_text.h"
+#endif
+
 #include "font_names.h"
 
 #ifdef _WIN32
@@ -22,23 +26,9 @@ TPlatformExtensions& PlatformExtensions() {
 
 namespace {
 
-std::string toUtf8(const wchar_t* s, int len) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, s, len, nullptr, 0, nullptr, nullptr);
-    std::string out(std::size_t(n > 0 ? n : 0), '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, s, len, out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring toWide(std::string_view s) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
-    std::wstring out(std::size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), out.data(), n);
-    return out;
-}
-
 // Whole names of the same length, equal without regard to case in the user's locale.
 bool sameNameInUserLocale(std::string_view a, std::string_view b) {
-    const std::wstring wa = toWide(a), wb = toWide(b);
+    const std::wstring wa = wideText(a), wb = wideText(b);
     if (wa.size() != wb.size()) return false;
     return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa.data(), int(wa.size()),
                           wb.data(), int(wb.size())) == CSTR_EQUAL;
@@ -48,7 +38,8 @@ int CALLBACK fontRecord(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM li
     int len = 0;
     while (len < LF_FACESIZE && lf->lfFaceName[len] != 0)
         ++len;
-    addFontRecord(*reinterpret_cast<std::vector<std::string>*>(list), toUtf8(lf->lfFaceName, len),
+    addFontRecord(*reinterpret_cast<std::vector<std::string>*>(list),
+                  utf8Text(std::wstring_view(lf->lfFaceName, std::size_t(len))),
                   sameNameInUserLocale);
     return 1; // go on
 }

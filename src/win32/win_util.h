@@ -3,6 +3,8 @@
 // procedure.
 #pragma once
 
+#include "wide_text.h"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -10,8 +12,12 @@
 
 namespace qm::win {
 
-std::wstring wide(std::string_view utf8);
-std::string utf8(std::wstring_view text);
+inline std::wstring wide(std::string_view utf8) {
+    return qm::wideText(utf8);
+}
+inline std::string utf8(std::wstring_view text) {
+    return qm::utf8Text(text);
+}
 
 // The user's decimal separator (UTF-8).
 std::string decimalSeparator();
