@@ -32,13 +32,18 @@ void RulerForm::createForm(RulerState& s, double screenX, double screenY, double
     Selection1.Width = Rectangle1.Height;
 }
 
-bool RulerForm::track(RulerState& s, PointF pointer) {
+bool RulerForm::track(RulerState& s, PointF pointer, bool snap) {
     const TrackInput in{pointer.x,    pointer.y,    Selection1.X,
                         Selection1.Y, clientWidth_, clientHeight_};
     float barWidth = 0;
-    if (!trackCompute(s, in, barWidth)) return false;
+    if (!trackCompute(s, in, barWidth)) {
+        // A snapping drag keeps the handle at the far end even when nothing changed.
+        if (snap) setAngle(s, s.kakudo);
+        return false;
+    }
     Rectangle1.Width = barWidth;
     Rectangle1.RotationAngle = s.kakudo;
+    if (snap) setAngle(s, snapAngle(s.kakudo));
     return true;
 }
 

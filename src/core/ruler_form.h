@@ -45,8 +45,10 @@ class RulerForm {
     void createForm(RulerState& s, double screenX, double screenY, double screenW, double screenH);
 
     // The track computation with the pointer's screen position: false when it stopped
-    // at its first step; otherwise the bar has its new width and angle.
-    bool track(RulerState& s, PointF pointer);
+    // at its first step; otherwise the bar has its new width and angle. With `snap`
+    // (Shift held during a drag) the angle then goes to the nearest 15° and the handle
+    // to the bar's far end, as the angle setter puts it.
+    bool track(RulerState& s, PointF pointer, bool snap = false);
     // The angle setter's arithmetic: the bar turned, the handle at its far end.
     void setAngle(RulerState& s, float kak);
     // One wheel event over the bar: true when the opacity of both parts changed.

@@ -158,9 +158,10 @@ bool TForm1::Selection1Track() {
     return Selection1Track(QCursor::pos());
 }
 
-bool TForm1::Selection1Track(QPointF pointer) {
+bool TForm1::Selection1Track(QPointF pointer, bool snap) {
     auto& s = rulerState;
-    if (!track(s, {static_cast<float>(pointer.x()), static_cast<float>(pointer.y())})) return false;
+    if (!track(s, {static_cast<float>(pointer.x()), static_cast<float>(pointer.y())}, snap))
+        return false;
     geometryChanged();
     if (!Form2) return true; // during the ruler's own creation
     Form2->lblGenzai->setText(qm::ui::longAngle(s.kakudo));
@@ -191,10 +192,11 @@ void TForm1::rulerKey(qm::RulerKey key, bool shift) {
         kakudoSet(turnTo);
         break; // as a typed angle
     case KeyEffect::Lengthened:
-        // As a drag of the handle: the handle to the far end, label and scale anew.
-        kakudoSet(s.kakudo);
+        // As a drag of the handle: label and scale anew, then the handle to the far end
+        // by the angle setter.
         lblkakudoKak(s.kakudo, Form2 ? Form2->lblText->font() : lblDmy->font(), s.mojIro);
         memoriKak(s.mojIro);
+        kakudoSet(s.kakudo);
         break;
     }
 }
@@ -550,10 +552,9 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
             const QPointF p = formPointAt(e->globalPosition());
             dragHandleTo(*handleDrag_, {float(p.x()), float(p.y())});
             // The track computation repaints what moved; when it stops at once, the
-            // handle's move alone still needs it.
-            if (!Selection1Track(e->globalPosition())) geometryChanged();
-            // With Shift the angle snaps to 15° steps and the handle goes to the far end.
-            if (e->modifiers() & Qt::ShiftModifier) kakudoSet(qm::snapAngle(rulerState.kakudo));
+            // handle's move alone still needs it. With Shift the angle snaps to 15° steps.
+            if (!Selection1Track(e->globalPosition(), e->modifiers() & Qt::ShiftModifier))
+                geometryChanged();
         } else if (windowDrag_ && (e->buttons() & Qt::LeftButton)) {
             if (!windowDrag_->following) {
                 // The window system's own move where it has one; otherwise follow

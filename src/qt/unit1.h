@@ -78,7 +78,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void Selection1MouseDown(Qt::MouseButtons shift);
     // The track computation, with the pointer's screen position. False when it
     // stopped at its first step and changed nothing.
-    bool Selection1Track(QPointF pointer);
+    bool Selection1Track(QPointF pointer, bool snap = false);
     bool Selection1Track();
 
     void pmColorClick();

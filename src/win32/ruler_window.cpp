@@ -231,9 +231,9 @@ bool TForm1::Selection1Track() {
     return Selection1Track({float(p.x / scale_), float(p.y / scale_)});
 }
 
-bool TForm1::Selection1Track(qm::PointF pointer) {
+bool TForm1::Selection1Track(qm::PointF pointer, bool snap) {
     auto& s = rulerState;
-    if (!track(s, pointer)) return false;
+    if (!track(s, pointer, snap)) return false;
     if (!Form2) { // during the ruler's own creation
         geometryChanged();
         return true;
@@ -722,11 +722,11 @@ void TForm1::rulerKey(qm::RulerKey key, bool shift) {
         kakudoSet(turnTo);
         break; // as a typed angle
     case KeyEffect::Lengthened:
-        // As a drag of the handle: the handle to the far end, label and scale anew.
-        kakudoSet(s.kakudo);
+        // As a drag of the handle: label and scale anew, then the handle to the far end
+        // by the angle setter, which draws the window once.
         lblkakudoKak(s.kakudo, Form2 ? Form2->lblTextFont : lblDmy, s.mojIro);
         memoriKak(s.mojIro);
-        geometryChanged();
+        kakudoSet(s.kakudo);
         break;
     }
 }
@@ -773,10 +773,10 @@ void TForm1::mouseMove(WPARAM wp) {
     const qm::PointF p = formPointAt(screen);
     if (handleDrag_ && (wp & MK_LBUTTON)) {
         dragHandleTo(*handleDrag_, p);
-        if (!Selection1Track({float(screen.x / scale_), float(screen.y / scale_)}))
+        // With Shift the angle snaps to 15° steps.
+        if (!Selection1Track({float(screen.x / scale_), float(screen.y / scale_)},
+                             (wp & MK_SHIFT) != 0))
             geometryChanged();
-        // With Shift the angle snaps to 15° steps and the handle goes to the far end.
-        if (wp & MK_SHIFT) kakudoSet(qm::snapAngle(rulerState.kakudo));
         return;
     }
     if (windowDrag_ && (wp & MK_LBUTTON)) {

@@ -65,7 +65,7 @@ class TForm1 : public qm::RulerForm {
     void Selection1MouseDown(unsigned buttons);
     // The track computation with the pointer's screen position (logical). False when
     // it stopped at its first step.
-    bool Selection1Track(qm::PointF pointer);
+    bool Selection1Track(qm::PointF pointer, bool snap = false);
     bool Selection1Track();
 
     void pmColorClick();
