@@ -531,19 +531,11 @@ void TForm2::setCurrentAngle(const std::wstring& text) {
 LRESULT CALLBACK TForm2::wndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
         auto* self = static_cast<TForm2*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        self->hwnd = h; // its messages are handled from the first one on
         SetWindowLongPtrW(h, GWLP_USERDATA, LONG_PTR(self));
     }
     auto* self = reinterpret_cast<TForm2*>(GetWindowLongPtrW(h, GWLP_USERDATA));
-    if (!self || !self->hwnd) {
-        // While the window is being made: the colour list asks its row height.
-        if (msg == WM_MEASUREITEM) {
-            auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-            m->itemHeight = UINT(std::lround(kColorRowHeight * uiScale()));
-            return TRUE;
-        }
-        return DefWindowProcW(h, msg, wp, lp);
-    }
-    return self->handle(msg, wp, lp);
+    return self ? self->handle(msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
 }
 
 LRESULT TForm2::handle(UINT msg, WPARAM wp, LPARAM lp) {
