@@ -9,7 +9,7 @@ import subprocess
 import unittest
 
 from e2e_lib import (ARTIFACTS, BAR_ALPHA, BAR_PLAIN, E2ETest, GREEN_YELLOW, SCREEN_H, SCREEN_W,
-                     Program, bar_point, blend, near, wait_for)
+                     Program, bar_point, blend, handle_drag, near, wait_for)
 
 DOCS = os.environ.get("QM_DOCS_DIR", "")
 PIVOT = (SCREEN_W // 2, SCREEN_H // 2)
@@ -43,11 +43,7 @@ class PicturesRoad(E2ETest):
         hx, hy = PIVOT[0] + 325, PIVOT[1] + 25
         a = math.radians(ANGLE)
         tx, ty = PIVOT[0] + (LENGTH + 25) * math.cos(a), PIVOT[1] + (LENGTH + 25) * math.sin(a)
-        self.session.xdotool("mousemove", hx, hy, "sleep", 0.1, "mousedown", 1)
-        for i in range(1, 11):
-            self.session.xdotool("mousemove", round(hx + (tx - hx) * i / 10),
-                                 round(hy + (ty - hy) * i / 10), "sleep", 0.03)
-        self.session.xdotool("mouseup", 1, "mousemove", 10, 10, "sleep", 0.5)
+        handle_drag(self.session, (hx, hy), (tx, ty), pause=0.03)
         shot = wait_for(lambda: (s := self.session.screenshot("picture-ruler")) and
                         near(s.pixel(*bar_point(LENGTH - 30, BAR_PLAIN, ANGLE)), bar, 8) and s,
                         what="the turned bar")

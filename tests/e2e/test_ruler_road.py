@@ -5,7 +5,7 @@ import subprocess
 import unittest
 
 from e2e_lib import (BAR_ALPHA, BAR_PLAIN, CLICKLOG, E2ETest, GREEN_YELLOW, ROOT_GREY, SCREEN_H, SCREEN_W, Program,
-                     bar_point, blend, near, read_line, wait_for)
+                     bar_point, blend, handle_drag, near, read_line, wait_for)
 
 START_ANGLE = 4.39870452880859
 PIVOT = (SCREEN_W // 2, SCREEN_H // 2)
@@ -56,11 +56,8 @@ class RulerRoad(E2ETest):
         # Drag the handle from its centre to straight below the pivot, 400 down.
         hx, hy = PIVOT[0] + 300 + 25, PIVOT[1] + 25
         tx, ty = PIVOT[0], PIVOT[1] + 400
-        self.session.xdotool("mousemove", hx, hy, "sleep", 0.1, "mousedown", 1)
-        for i in range(1, 11):
-            self.session.xdotool("mousemove", round(hx + (tx - hx) * i / 10),
-                                 round(hy + (ty - hy) * i / 10), "sleep", 0.03)
-        self.session.xdotool("mouseup", 1, "sleep", 0.3)
+        handle_drag(self.session, (hx, hy), (tx, ty), pause=0.03)
+        self.session.xdotool("sleep", 0.3)
         # The handle's assumed centre is where the pointer put it: straight below.
         shot = self.session.screenshot("turned")
         self.assert_bar_at(shot, 90, 375)

@@ -91,11 +91,7 @@ class WindowsRoad(E2ETest):
         # Drag the handle from its centre to straight below the pivot, 400 down.
         hx, hy = PIVOT[0] + 325, PIVOT[1] + 25
         tx, ty = PIVOT[0], PIVOT[1] + 400
-        self.session.xdotool("mousemove", hx, hy, "sleep", 0.2, "mousedown", 1)
-        for i in range(1, 11):
-            self.session.xdotool("mousemove", round(hx + (tx - hx) * i / 10),
-                                 round(hy + (ty - hy) * i / 10), "sleep", 0.05)
-        self.session.xdotool("mouseup", 1, "sleep", 0.5)
+        handle_drag(self.session, (hx, hy), (tx, ty))
         shot = self.wait_bar(GREEN_YELLOW, angle=90, name="win-turned")
         for along in (20, 187, 355):
             p = bar_point(along, BAR_PLAIN, 90)
