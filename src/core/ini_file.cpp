@@ -195,22 +195,24 @@ DecodedText decodeText(std::string_view bytes, const LegacyDecoder& legacy) {
     return d;
 }
 
-std::string encodeText(std::string_view utf8, TextEncoding encoding) {
+std::string encodeText(std::string_view text, TextEncoding encoding) {
     switch (encoding) {
     case TextEncoding::Utf8:
     case TextEncoding::Legacy:
-        return std::string(utf8);
+        return std::string(text);
     case TextEncoding::Utf8Mark:
-        return "\xEF\xBB\xBF" + std::string(utf8);
+        return "\xEF\xBB\xBF" + std::string(text);
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE:
         break;
     }
     const bool be = encoding == TextEncoding::Utf16BE;
+    // A value written as bytes that are not UTF-8 would otherwise take the line's end
+    // into its last character and join two lines.
+    const std::string utf8 = utf8Lossy(text);
     std::string out;
     out.reserve(2 + utf8.size() * 2);
     appendUtf16(out, 0xFEFF, be);
-    // The text is valid UTF-8 (decodeText and our own writes make it so).
     for (std::size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
@@ -376,8 +378,13 @@ std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view ide
 
 void IniFile::WriteString(std::string_view section, std::string_view ident,
                           std::string_view value) {
+    WriteAll({{std::string(section), std::string(ident), std::string(value)}});
+}
+
+void IniFile::WriteAll(const std::vector<Entry>& entries) {
     auto loaded = load(true);
-    loaded->doc.set(section, ident, value);
+    for (const auto& e : entries)
+        loaded->doc.set(e.section, e.ident, e.value);
     store_.replace(path_, encodeText(loaded->doc.text(), loaded->encoding));
 }
 

@@ -5,7 +5,8 @@
 // comment and section survives a write; a new key goes to the end of its section;
 // CR, LF and CR LF each end a line, and writes end every line in CR LF; a NUL ends a
 // name or a value, as in C strings. A file keeps the encoding it came in. Every write
-// goes to the file at once and replaces it whole.
+// goes to the file at once and replaces it whole; WriteAll makes several keys one
+// replacement.
 #pragma once
 
 #include <cstdint>
@@ -97,6 +98,14 @@ class IniFile {
                              std::int32_t deflt) const;
     void WriteString(std::string_view section, std::string_view ident, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view ident, std::int32_t value);
+
+    // Several keys as one write: the file is read once and replaced once, each key
+    // placed by the same rules as a write of its own, in the order given. Either all
+    // of them reach the file or none does.
+    struct Entry {
+        std::string section, ident, value;
+    };
+    void WriteAll(const std::vector<Entry>& entries);
 
   private:
     struct Loaded {

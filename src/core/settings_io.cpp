@@ -31,11 +31,11 @@ LoadedSettings readSettings(const IniFile& ini) {
 }
 
 void writeSettings(IniFile& ini, TAlphaColor sasiIro, TAlphaColor mojIro, const FontDesc& sample) {
-    ini.WriteInteger(kSasi, "color", std::int32_t(sasiIro));
-    ini.WriteInteger(kMoji, "color", std::int32_t(mojIro));
-    ini.WriteString(kMoji, "fontfamily", sample.family);
-    ini.WriteInteger(kMoji, "size", roundEven(sample.size));
-    ini.WriteString(kMoji, "style", styleText(sample.style));
+    ini.WriteAll({{kSasi, "color", std::to_string(std::int32_t(sasiIro))},
+                  {kMoji, "color", std::to_string(std::int32_t(mojIro))},
+                  {kMoji, "fontfamily", sample.family},
+                  {kMoji, "size", std::to_string(roundEven(sample.size))},
+                  {kMoji, "style", styleText(sample.style)}});
 }
 
 } // namespace qm

@@ -25,7 +25,8 @@ struct LoadedSettings {
 LoadedSettings readSettings(const IniFile& ini);
 
 // Writes sasi/color, moji/color, fontfamily, size (rounded, ties to even) and style,
-// in that order. Throws IniWriteError at the first key that cannot be written.
+// in that order, as one replacement of the file: a failed write changes nothing.
+// Throws IniWriteError.
 void writeSettings(IniFile& ini, TAlphaColor sasiIro, TAlphaColor mojIro, const FontDesc& sample);
 
 } // namespace qm

@@ -1,6 +1,7 @@
 #include "font_desc.h"
 #include "font_style.h"
 #include "ini_file.h"
+#include "settings_io.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ struct MemoryStore : qm::FileStore {
     std::map<std::string, std::string> files;
     bool unreadable = false;
     bool failWrites = false;
+    int replacements = 0;
     qm::FileRead read(const std::string& path) override {
         if (unreadable) return {qm::FileRead::Unreadable, {}};
         auto it = files.find(path);
@@ -21,6 +23,7 @@ struct MemoryStore : qm::FileStore {
     }
     void replace(const std::string& path, const std::string& bytes) override {
         if (failWrites) throw qm::IniWriteError(path);
+        ++replacements;
         files[path] = bytes;
     }
 };
@@ -114,6 +117,28 @@ TEST_F(IniFileTest, AMissingFileOrKeyGivesTheDefaultAndTheFirstWriteCreatesIt) {
                       "fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n");
     EXPECT_EQ(ini.ReadString("moji", "style", "x"), "");
     EXPECT_EQ(ini.ReadInteger("MOJI", "Size", 0), 15);
+}
+
+// A close writes every value at once: one replacement of the file, each key placed as
+// its own write would place it, and a failure leaves the old file whole.
+TEST_F(IniFileTest, TheSettingsOfACloseAreOneReplacement) {
+    const qm::FontDesc font{"IPAゴシック", 12.5f, qm::fsBold | qm::fsUnderline};
+    qm::writeSettings(ini, 0xFF0000FF, qm::kBlack, font);
+    EXPECT_EQ(store.replacements, 1);
+    EXPECT_EQ(file(), "[sasi]\r\ncolor=-16776961\r\n[moji]\r\ncolor=-16777216\r\n"
+                      "fontfamily=IPAゴシック\r\nsize=12\r\nstyle=fsBold,fsUnderline\r\n");
+
+    file() = "; mine\r\n[MOJI]\r\nSize=9\r\nsize=8\r\nextra=1\r\n\r\n[tail]\r\nz=1\r\n";
+    qm::writeSettings(ini, qm::kGreenYellow, qm::kBlack, {"F", 20, 0});
+    EXPECT_EQ(store.replacements, 2);
+    EXPECT_EQ(file(), "; mine\r\n[MOJI]\r\nSize=20\r\nsize=8\r\nextra=1\r\ncolor=-16777216\r\n"
+                      "fontfamily=F\r\nstyle=\r\n\r\n[tail]\r\nz=1\r\n[sasi]\r\n"
+                      "color=-5374161\r\n");
+
+    const std::string before = file();
+    store.failWrites = true;
+    EXPECT_THROW(qm::writeSettings(ini, qm::kBlack, qm::kBlack, {"G", 7, 0}), qm::IniWriteError);
+    EXPECT_EQ(file(), before);
 }
 
 TEST_F(IniFileTest, ReadsLikeTheProfileFunctions) {
@@ -231,6 +256,11 @@ TEST_F(IniFileTest, Utf16FilesOfEitherByteOrderAreReadAndKeepTheirEncoding) {
         ini.WriteString("moji", "style", "fsBold");
         EXPECT_EQ(file(), utf16(u"[moji]\r\nfontfamily=\u6E38\U0001D11E\r\nstyle=fsBold\r\n", be));
         EXPECT_EQ(ini.ReadString("moji", "style", ""), "fsBold");
+        // Bytes that are no UTF-8 become U+FFFD and never take the line's end with them.
+        ini.WriteAll({{"moji", "fontfamily", "\xFF\xE3\x81"}, {"moji", "size", "16"}});
+        EXPECT_EQ(file(), utf16(u"[moji]\r\nfontfamily=\uFFFD\uFFFD\r\nstyle=fsBold\r\n"
+                                u"size=16\r\n",
+                                be));
     }
 }
 
