@@ -6,26 +6,60 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <string>
 #include <vector>
 
 namespace qm {
 
+namespace {
+
+constexpr std::string_view kTempMark = ".tmp-";
+
+void step(const AtomicFileStore& store, AtomicFileStore::Step s, const std::string& path) {
+    if (store.onStep) store.onStep(s, path);
+}
+
+} // namespace
+
+unsigned long temporaryFileOwner(std::string_view name, std::string_view fileName) {
+    if (name.size() <= fileName.size() + kTempMark.size() ||
+        name.substr(0, fileName.size()) != fileName ||
+        name.substr(fileName.size(), kTempMark.size()) != kTempMark)
+        return 0;
+    std::size_t i = fileName.size() + kTempMark.size();
+    unsigned long pid = 0;
+    const std::size_t digits = i;
+    for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && i - digits < 10; ++i)
+        pid = pid * 10 + unsigned(name[i] - '0');
+    if (i == digits || i >= name.size() || name[i] != '-' || i + 1 == name.size()) return 0;
+    for (++i; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return 0;
+    }
+    return pid;
+}
+
 #ifdef _WIN32
+
+// From here on the classic functions refuse a path (CreateDirectory already at
+// MAX_PATH - 12), so every such path takes the extended-length form.
+constexpr std::size_t kLongPathFrom = MAX_PATH - 12;
 
 std::wstring widePath(const std::string& path) {
     std::wstring w = wideText(path);
-    // Long absolute paths need the extended-length form.
-    if (w.size() >= MAX_PATH && w.size() > 2 && w[1] == L':') {
-        for (auto& c : w)
-            if (c == L'/') c = L'\\';
-        w = L"\\\\?\\" + w;
-    }
+    if (w.size() < kLongPathFrom || w.rfind(L"\\\\?\\", 0) == 0) return w;
+    for (auto& c : w)
+        if (c == L'/') c = L'\\';
+    if (w.size() > 2 && w[1] == L':') return L"\\\\?\\" + w;
+    if (w.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + w.substr(2); // a share
     return w;
 }
 
@@ -38,11 +72,71 @@ struct Handle {
     }
 };
 
+std::string folderPart(const std::string& path) {
+    const std::size_t sep = path.find_last_of("\\/");
+    return sep == std::string::npos ? std::string(".") : path.substr(0, sep);
+}
+
+std::string namePart(const std::string& path) {
+    const std::size_t sep = path.find_last_of("\\/");
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+// A link (a reparse point) is replaced through its target, so it stays a link.
+std::string finalTarget(const std::string& path) {
+    const DWORD attrs = GetFileAttributesW(widePath(path).c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+    Handle f{CreateFileW(widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    if (f.h == INVALID_HANDLE_VALUE) throw IniWriteError(path);
+    std::vector<wchar_t> buf(32768);
+    const DWORD n = GetFinalPathNameByHandleW(f.h, buf.data(), DWORD(buf.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0 || n >= buf.size()) throw IniWriteError(path);
+    return utf8Text(std::wstring_view(buf.data(), n));
+}
+
+bool processRuns(DWORD pid) {
+    HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!p) return GetLastError() == ERROR_ACCESS_DENIED; // someone else's: leave it
+    DWORD code = 0;
+    const bool runs = GetExitCodeProcess(p, &code) && code == STILL_ACTIVE;
+    CloseHandle(p);
+    return runs;
+}
+
+// Removes what earlier writes of this file, killed before their rename, left behind.
+void removeStale(const AtomicFileStore& store, const std::string& folder, const std::string& name) {
+    const std::string pattern = folder + "\\" + name + std::string(kTempMark) + "*";
+    WIN32_FIND_DATAW d;
+    HANDLE find = FindFirstFileW(widePath(pattern).c_str(), &d);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string found = utf8Text(d.cFileName);
+        const unsigned long pid = temporaryFileOwner(found, name);
+        if (pid == 0 || (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        if (pid != GetCurrentProcessId() && processRuns(DWORD(pid))) continue;
+        const std::wstring stale = widePath(folder + "\\" + found);
+        if (DeleteFileW(stale.c_str()))
+            step(store, AtomicFileStore::Step::StaleRemoved, utf8Text(stale));
+    } while (FindNextFileW(find, &d));
+    FindClose(find);
+}
+
 } // namespace
 
 FileRead AtomicFileStore::read(const std::string& path) {
-    Handle f{CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    const std::wstring wpath = widePath(path);
+    const DWORD attrs = GetFileAttributesW(wpath.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) {
+        const DWORD e = GetLastError();
+        return {e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? FileRead::Missing
+                                                                       : FileRead::Unreadable,
+                {}};
+    }
+    if (attrs & FILE_ATTRIBUTE_DIRECTORY) return {FileRead::Unreadable, {}};
+    Handle f{CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (f.h == INVALID_HANDLE_VALUE) {
         const DWORD e = GetLastError();
         return {e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? FileRead::Missing
@@ -50,7 +144,8 @@ FileRead AtomicFileStore::read(const std::string& path) {
                 {}};
     }
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(f.h, &size) || size.QuadPart > LONGLONG(kMaxIniFileBytes))
+    if (GetFileType(f.h) != FILE_TYPE_DISK || !GetFileSizeEx(f.h, &size) ||
+        size.QuadPart > LONGLONG(kMaxIniFileBytes))
         return {FileRead::Unreadable, {}};
     FileRead r{FileRead::Ok, std::string(std::size_t(size.QuadPart), '\0')};
     DWORD got = 0;
@@ -61,33 +156,51 @@ FileRead AtomicFileStore::read(const std::string& path) {
 }
 
 void AtomicFileStore::replace(const std::string& path, const std::string& bytes) {
-    const std::wstring target = widePath(path);
-    const std::wstring temp = target + L".tmp";
-    {
-        Handle f{CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr)};
-        if (f.h == INVALID_HANDLE_VALUE) throw IniWriteError(path);
-        DWORD done = 0;
-        const bool ok = WriteFile(f.h, bytes.data(), DWORD(bytes.size()), &done, nullptr) &&
-                        done == bytes.size() && FlushFileBuffers(f.h);
-        if (!ok) {
-            CloseHandle(f.h);
-            f.h = INVALID_HANDLE_VALUE;
-            DeleteFileW(temp.c_str());
-            throw IniWriteError(path);
-        }
+    const std::string real = finalTarget(path);
+    const std::wstring target = widePath(real);
+    const DWORD attrs = GetFileAttributesW(target.c_str());
+    // Only a regular file is replaced, and never one marked read-only.
+    if (attrs != INVALID_FILE_ATTRIBUTES &&
+        (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE)))
+        throw IniWriteError(path);
+    const std::string folder = folderPart(real), name = namePart(real);
+    removeStale(*this, folder, name);
+
+    static unsigned counter = 0;
+    std::wstring temp;
+    Handle f{INVALID_HANDLE_VALUE};
+    for (int attempt = 0; attempt < 100 && f.h == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = widePath(folder + "\\" + name + std::string(kTempMark) +
+                        std::to_string(GetCurrentProcessId()) + "-" +
+                        std::to_string(GetTickCount() % 100000) + std::to_string(++counter));
+        f.h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (f.h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
     }
+    if (f.h == INVALID_HANDLE_VALUE) throw IniWriteError(path);
+    DWORD done = 0;
+    const bool ok = WriteFile(f.h, bytes.data(), DWORD(bytes.size()), &done, nullptr) &&
+                    done == bytes.size() && FlushFileBuffers(f.h);
+    CloseHandle(f.h);
+    f.h = INVALID_HANDLE_VALUE;
+    if (!ok) {
+        DeleteFileW(temp.c_str());
+        throw IniWriteError(path);
+    }
+    step(*this, Step::FileFlushed, utf8Text(temp));
     try {
         if (beforeRename) beforeRename();
     } catch (...) {
         DeleteFileW(temp.c_str());
         throw;
     }
+    // Write-through: the rename is on disk when the call returns.
     if (!MoveFileExW(temp.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileW(temp.c_str());
         throw IniWriteError(path);
     }
+    step(*this, Step::Renamed, utf8Text(target));
 }
 
 std::string legacyToUtf8(std::string_view bytes) {
@@ -121,13 +234,73 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+std::string folderPart(const std::string& path) {
+    const std::size_t sep = path.rfind('/');
+    if (sep == std::string::npos) return ".";
+    return sep == 0 ? std::string("/") : path.substr(0, sep);
+}
+
+std::string namePart(const std::string& path) {
+    const std::size_t sep = path.rfind('/');
+    return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+// Follows symbolic links to the file they finally name, so the link stays a link and
+// its target is what gets replaced. The target need not exist yet.
+std::string finalTarget(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        std::vector<char> buf(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
+        if (n < 0 || std::size_t(n) >= buf.size()) throw IniWriteError(path);
+        std::string to(buf.data(), std::size_t(n));
+        p = to[0] == '/' ? to : folderPart(p) + "/" + to;
+    }
+    throw IniWriteError(path); // a loop of links
+}
+
+// Removes what earlier writes of this file, killed before their rename, left behind:
+// temporary files of processes that no longer run (or of this one, which writes one
+// file at a time).
+void removeStale(const AtomicFileStore& store, const std::string& folder, const std::string& name) {
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d)) {
+        const unsigned long pid = temporaryFileOwner(e->d_name, name);
+        if (pid == 0) continue;
+        if (pid != (unsigned long)::getpid() && !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH))
+            continue; // another process's write may still be under way
+        stale.push_back(folder + "/" + e->d_name);
+    }
+    ::closedir(d);
+    for (const auto& s : stale) {
+        struct stat st {};
+        if (::lstat(s.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(s.c_str()) == 0)
+            step(store, AtomicFileStore::Step::StaleRemoved, s);
+    }
+}
+
+// A file nobody may write, or this user may not, is kept as it is; root too leaves a
+// file without any write permission alone, as the profile functions would.
+bool readOnly(const std::string& path, const struct stat& st) {
+    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 } // namespace
 
 FileRead AtomicFileStore::read(const std::string& path) {
-    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Anything but a regular file is left alone before it is opened: opening a FIFO
+    // would block, and opening a device may act on it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable, {}};
+    if (!S_ISREG(st.st_mode)) return {FileRead::Unreadable, {}};
+    Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (f.fd < 0)
         return {errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable, {}};
-    struct stat st {};
     if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
         std::size_t(st.st_size) > kMaxIniFileBytes)
         return {FileRead::Unreadable, {}};
@@ -147,16 +320,24 @@ FileRead AtomicFileStore::read(const std::string& path) {
 }
 
 void AtomicFileStore::replace(const std::string& path, const std::string& bytes) {
-    std::string temp = path + ".tmp-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    Fd f{::mkstemp(name.data())};
-    if (f.fd < 0) throw IniWriteError(path);
-    temp = name.data();
-    // The new file keeps the old one's permissions (or the usual ones for a new file).
+    const std::string target = finalTarget(path);
     struct stat st {};
+    const bool exists = ::lstat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) throw IniWriteError(path);
+    if (exists && (!S_ISREG(st.st_mode) || readOnly(target, st))) throw IniWriteError(path);
+    const std::string folder = folderPart(target), name = namePart(target);
+    removeStale(*this, folder, name);
+
+    std::string temp =
+        folder + "/" + name + std::string(kTempMark) + std::to_string(::getpid()) + "-XXXXXX";
+    std::vector<char> buf(temp.begin(), temp.end());
+    buf.push_back('\0');
+    Fd f{::mkostemp(buf.data(), O_CLOEXEC)};
+    if (f.fd < 0) throw IniWriteError(path);
+    temp = buf.data();
+    // The new file keeps the old one's permissions (or the usual ones for a new file).
     mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (exists) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -171,13 +352,18 @@ void AtomicFileStore::replace(const std::string& path, const std::string& bytes)
     const int fd = f.fd;
     f.fd = -1;
     if (::close(fd) != 0) fail();
+    step(*this, Step::FileFlushed, temp);
     try {
         if (beforeRename) beforeRename();
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) fail();
+    if (::rename(temp.c_str(), target.c_str()) != 0) fail();
+    step(*this, Step::Renamed, target);
+    // The rename itself is on disk only once the folder is.
+    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd >= 0 && ::fsync(dir.fd) == 0) step(*this, Step::FolderFlushed, folder);
 }
 
 std::string legacyToUtf8(std::string_view bytes) {

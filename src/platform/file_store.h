@@ -1,5 +1,8 @@
-// The settings file on disk: read whole, replaced atomically (a temporary file in the
-// same folder, written, flushed to disk, then renamed over the old one).
+// The settings file on disk: read whole, replaced atomically and durably (a temporary
+// file in the same folder, written, flushed to disk, renamed over the old one, then the
+// folder flushed). Only a regular file is read or replaced: a FIFO, device, socket or
+// folder in its place reads as unreadable at once and is never touched. A symbolic link
+// stays a link: its target is replaced. A read-only file is never replaced.
 #pragma once
 
 #include "ini_file.h"
@@ -16,10 +19,20 @@ class AtomicFileStore : public FileStore {
     // Runs after the temporary file is complete and before the rename (tests put a
     // failure here).
     std::function<void()> beforeRename;
+
+    // Each durable step as it is done, with the path exactly as it was handed to the
+    // system (tests count the steps and read the paths).
+    enum class Step { FileFlushed, Renamed, FolderFlushed, StaleRemoved };
+    std::function<void(Step, const std::string& systemPath)> onStep;
 };
 
+// Whether `name` is a temporary file that a write of `fileName` makes, and the process
+// that made it (0 when it is not one).
+unsigned long temporaryFileOwner(std::string_view name, std::string_view fileName);
+
 #ifdef _WIN32
-// A UTF-8 path as Windows takes it, in the extended-length form when it is long.
+// A UTF-8 path as Windows takes it: in the extended-length form (\\?\ or \\?\UNC\)
+// once it comes near MAX_PATH.
 std::wstring widePath(const std::string& path);
 #endif
 

@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <functional>
 
+#include <csignal>
 #include <fstream>
 #include <sched.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -114,6 +118,157 @@ TEST_F(FileStoreTest, KeepsTheFilesPermissions) {
     store.replace(path.string(), "b");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+using Step = qm::AtomicFileStore::Step;
+
+// The durable road: the temporary file beside the target is flushed, renamed over it,
+// and the folder flushed after the rename, in that order.
+TEST_F(FileStoreTest, TheFileThenTheRenameThenTheFolderReachTheDisk) {
+    qm::AtomicFileStore store;
+    std::vector<std::pair<Step, std::string>> steps;
+    store.onStep = [&](Step s, const std::string& p) { steps.emplace_back(s, p); };
+    const std::string path = (dir / "quillmark.ini").string();
+    store.replace(path, "x\r\n");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].first, Step::FileFlushed);
+    EXPECT_EQ(fs::path(steps[0].second).parent_path(), dir);
+    EXPECT_EQ(
+        qm::temporaryFileOwner(fs::path(steps[0].second).filename().string(), "quillmark.ini"),
+        (unsigned long)getpid());
+    EXPECT_EQ(steps[1], std::make_pair(Step::Renamed, path));
+    EXPECT_EQ(steps[2], std::make_pair(Step::FolderFlushed, dir.string()));
+}
+
+TEST_F(FileStoreTest, ASymbolicLinkStaysALinkAndItsTargetIsReplaced) {
+    qm::AtomicFileStore store;
+    fs::create_directories(dir / "dotfiles");
+    const fs::path target = dir / "dotfiles" / "quillmark.ini";
+    std::ofstream(target) << "[sasi]\r\ncolor=1\r\n";
+    // A relative link to a relative link, as a dotfiles manager makes them.
+    fs::create_symlink("dotfiles/quillmark.ini", dir / "middle.ini");
+    fs::create_symlink("middle.ini", dir / "quillmark.ini");
+    qm::IniFile ini((dir / "quillmark.ini").string(), store);
+    ini.WriteInteger("sasi", "color", 2);
+    EXPECT_TRUE(fs::is_symlink(dir / "quillmark.ini"));
+    EXPECT_TRUE(fs::is_symlink(dir / "middle.ini"));
+    EXPECT_EQ(slurp(target), "[sasi]\r\ncolor=2\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), {}), 1);
+
+    // A dangling link gets its target made; a loop of links is a failed write.
+    fs::create_symlink("made/later.ini", dir / "dangling.ini");
+    fs::create_directories(dir / "made");
+    store.replace((dir / "dangling.ini").string(), "new\r\n");
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.ini"));
+    EXPECT_EQ(slurp(dir / "made" / "later.ini"), "new\r\n");
+    fs::create_symlink("loop-b.ini", dir / "loop-a.ini");
+    fs::create_symlink("loop-a.ini", dir / "loop-b.ini");
+    EXPECT_THROW(store.replace((dir / "loop-a.ini").string(), "x"), qm::IniWriteError);
+}
+
+// Runs `body` in a child that the alarm ends after a few seconds; its exit status, or
+// -1 when it was still blocked then.
+int inChildWithin(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(5);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(FileStoreTest, AnythingButARegularFileReadsAsDefaultsAtOnceAndIsNeverReplaced) {
+    ASSERT_EQ(mkfifo((dir / "fifo.ini").c_str(), 0644), 0);
+    fs::create_directory(dir / "folder.ini");
+    for (const fs::path& p :
+         {dir / "fifo.ini", dir / "folder.ini", fs::path("/dev/null"), fs::path("/dev/zero")}) {
+        const int r = inChildWithin([&] {
+            qm::AtomicFileStore store;
+            qm::IniFile ini(p.string(), store);
+            if (store.read(p.string()).status != qm::FileRead::Unreadable) return 1;
+            if (ini.ReadInteger("sasi", "color", 7) != 7) return 2;
+            try {
+                ini.WriteInteger("sasi", "color", 1);
+                return 3;
+            } catch (const qm::IniWriteError&) {
+            }
+            try {
+                store.replace(p.string(), "x"); // the store refuses on its own too
+                return 4;
+            } catch (const qm::IniWriteError&) {
+            }
+            return 0;
+        });
+        EXPECT_EQ(r, 0) << p << (r == -1 ? ": blocked" : "");
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo.ini"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder.ini"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(entries(), 2u); // no temporary file left beside them
+}
+
+// A file without write permission stays as it is, even for root, who could write it.
+TEST_F(FileStoreTest, AReadOnlyFileIsNeverReplaced) {
+    qm::AtomicFileStore store;
+    const fs::path path = dir / "quillmark.ini";
+    std::ofstream(path) << "[sasi]\r\ncolor=1\r\n";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    qm::IniFile ini(path.string(), store);
+    EXPECT_EQ(ini.ReadInteger("sasi", "color", 0), 1);
+    EXPECT_THROW(ini.WriteInteger("sasi", "color", 2), qm::IniWriteError);
+    EXPECT_EQ(slurp(path), "[sasi]\r\ncolor=1\r\n");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(FileStoreTest, AWriteRemovesTheTemporaryFilesThatKilledWritesLeftAndNothingElse) {
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0); // a process that no longer runs
+    const std::string dead = std::to_string(gone), mine = std::to_string(getpid());
+    const std::vector<std::string> stale = {"quillmark.ini.tmp-" + dead + "-a1B2c3",
+                                            "quillmark.ini.tmp-" + mine + "-zzzzzz"};
+    const std::vector<std::string> kept = {
+        "quillmark.ini.tmp-1-abcdef",          // a running process's write
+        "other.ini.tmp-" + dead + "-abcdef",   // another file's
+        "quillmark.ini.tmp-" + dead + "-ab.c", // not a name we make
+        "quillmark.ini.tmp-x-abcdef",          "quillmark.ini.bak", "notes.txt"};
+    for (const auto& n : stale)
+        std::ofstream(dir / n) << "half";
+    for (const auto& n : kept)
+        std::ofstream(dir / n) << "keep";
+    qm::AtomicFileStore store;
+    int removed = 0;
+    store.onStep = [&](Step s, const std::string&) { removed += s == Step::StaleRemoved; };
+    store.replace((dir / "quillmark.ini").string(), "x");
+    EXPECT_EQ(removed, 2);
+    for (const auto& n : stale)
+        EXPECT_FALSE(fs::exists(dir / n)) << n;
+    for (const auto& n : kept)
+        EXPECT_EQ(slurp(dir / n), "keep") << n;
+    EXPECT_EQ(entries(), kept.size() + 1);
+}
+
+TEST(TemporaryFileOwner, KnowsOnlyTheNamesAWriteMakes) {
+    const struct {
+        const char* name;
+        unsigned long owner;
+    } cases[] = {
+        {"q.ini.tmp-123-AbC9zz", 123},
+        {"q.ini.tmp-7-x", 7},
+        {"q.ini.tmp--abc", 0},
+        {"q.ini.tmp-12-", 0},
+        {"q.ini.tmp-12", 0},
+        {"q.ini.tmp-12-a.b", 0},
+        {"Q.ini.tmp-12-abc", 0},
+        {"q.ini.tmpx-12-abc", 0},
+        {"q.ini", 0},
+        {"xq.ini.tmp-12-abc", 0},
+        {"q.ini.tmp-99999999999-a", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::temporaryFileOwner(c.name, "q.ini"), c.owner) << c.name;
 }
 
 } // namespace
