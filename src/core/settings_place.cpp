@@ -12,13 +12,50 @@ std::string userSettingsFile(const SettingsFacts& f) {
 }
 
 SettingsPlace chooseSettingsPlace(const SettingsFacts& f) {
-    if (f.besideFolderWritable || f.userFolder.empty()) return {f.beside, f.beside, false};
+    const bool portable = f.besideFolderWritable && !f.besideInSystemFolder;
+    if (portable || f.userFolder.empty()) return {f.beside, f.beside, false};
     const std::string user = userSettingsFile(f);
     if (f.userFileExists) return {user, user, true};
-    // A file someone left beside a read-only copy: its settings are used, and the
+    // A file someone left beside an installed copy: its settings are used, and the
     // user's changes go to a file of their own.
     if (f.besideExists) return {f.beside, user, true};
     return {user, user, true};
+}
+
+std::vector<std::string> linuxSystemFolders() {
+    return {"/usr", "/opt"};
+}
+
+namespace {
+
+bool separator(char c, bool windowsPaths) {
+    return c == '/' || (windowsPaths && c == '\\');
+}
+
+char folded(char c, bool windowsPaths) {
+    if (windowsPaths && c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
+    if (windowsPaths && c == '/') return '\\';
+    return c;
+}
+
+} // namespace
+
+bool inSystemFolder(std::string_view exe, const std::vector<std::string>& folders,
+                    bool windowsPaths) {
+    if (windowsPaths && exe.substr(0, 4) == "\\\\?\\" && exe.substr(4, 4) != "UNC\\")
+        exe.remove_prefix(4);
+    for (std::string_view folder : folders) {
+        while (folder.size() > 1 && separator(folder.back(), windowsPaths))
+            folder.remove_suffix(1);
+        if (folder.empty() || exe.size() <= folder.size() ||
+            !separator(exe[folder.size()], windowsPaths))
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < folder.size(); ++i)
+            same = folded(exe[i], windowsPaths) == folded(folder[i], windowsPaths);
+        if (same) return true;
+    }
+    return false;
 }
 
 } // namespace qm

@@ -1,11 +1,14 @@
 // Where the settings file is read and written. The file beside the executable comes
-// first whenever its folder can be written, so a portable copy keeps its file with it.
-// An installed copy (a folder the user cannot write) keeps the file in the user's
-// configuration folder instead; a file already beside such a copy is read until the
-// user has a file of their own, and is never overwritten.
+// first whenever its folder can be written and is no system folder, so a portable copy
+// keeps its file with it. An installed copy (a folder the user cannot write, or one
+// under the system's program folders, which root or an administrator can write) keeps
+// the file in the user's configuration folder instead; a file already beside such a
+// copy is read until the user has a file of their own, and is never overwritten.
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace qm {
 
@@ -16,6 +19,7 @@ struct SettingsFacts {
     std::string userFolder; // the user's configuration folder for the program; empty if none
     bool userFileExists = false;
     char separator = '/';
+    bool besideInSystemFolder = false; // see inSystemFolder
 };
 
 struct SettingsPlace {
@@ -26,5 +30,13 @@ struct SettingsPlace {
 // The file in the user's folder carries the name of the file beside the executable.
 std::string userSettingsFile(const SettingsFacts& facts);
 SettingsPlace chooseSettingsPlace(const SettingsFacts& facts);
+
+// The folders where installed programs live: /usr (with /usr/local) and /opt on Linux.
+std::vector<std::string> linuxSystemFolders();
+// Whether `exe` lies inside one of `folders`. With `windowsPaths`, names match without
+// regard to (ASCII) case, "/" and "\" are both separators, and an extended-length
+// prefix (\\?\) on the executable's path is ignored.
+bool inSystemFolder(std::string_view exe, const std::vector<std::string>& folders,
+                    bool windowsPaths);
 
 } // namespace qm

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #ifdef _WIN32
 #include "wide_text.h"
@@ -98,6 +99,24 @@ class FolderMakingStore : public AtomicFileStore {
     }
 };
 
+#ifdef _WIN32
+// The Program Files folders and the Windows folder.
+std::vector<std::string> windowsSystemFolders() {
+    std::vector<std::string> folders;
+    for (const wchar_t* name : {L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432"}) {
+        wchar_t buf[32768];
+        const DWORD n = GetEnvironmentVariableW(name, buf, 32768);
+        if (n > 0 && n < 32768) folders.push_back(utf8Text(std::wstring_view(buf, n)));
+    }
+    for (const int csidl : {CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86, CSIDL_WINDOWS}) {
+        wchar_t path[MAX_PATH];
+        if (SHGetFolderPathW(nullptr, csidl, nullptr, 0, path) == S_OK)
+            folders.push_back(utf8Text(path));
+    }
+    return folders;
+}
+#endif
+
 } // namespace
 
 std::string besideExecutable() {
@@ -141,6 +160,9 @@ SettingsPlace settingsPlace() {
         f.userFolder = userSettingsFolder();
 #ifdef _WIN32
         f.separator = '\\';
+        f.besideInSystemFolder = inSystemFolder(f.beside, windowsSystemFolders(), true);
+#else
+        f.besideInSystemFolder = inSystemFolder(f.beside, linuxSystemFolders(), false);
 #endif
         if (!f.userFolder.empty()) f.userFileExists = exists(userSettingsFile(f));
         chosen() = chooseSettingsPlace(f);

@@ -41,12 +41,17 @@ TEST(SettingsPlace, ThePortableFileComesFirstAndTheUserFolderServesInstalledCopi
          kUser,
          kUser},
         {"no user folder known", {kBeside, false, false, "", false}, kBeside, kBeside},
+        // Root can write /usr/bin, yet an installed copy never writes beside itself.
+        {"installed copy run by root",
+         {kBeside, false, true, "/root/.config/quillmark", false, '/', true},
+         "/root/.config/quillmark/quillmark.ini",
+         "/root/.config/quillmark/quillmark.ini"},
     };
     for (const auto& c : cases) {
         const qm::SettingsPlace p = qm::chooseSettingsPlace(c.facts);
         EXPECT_EQ(p.read, c.read) << c.what;
         EXPECT_EQ(p.write, c.write) << c.what;
-        EXPECT_EQ(p.inUserFolder, std::string(c.write) == kUser) << c.what;
+        EXPECT_EQ(p.inUserFolder, std::string(c.write) != kBeside) << c.what;
     }
 }
 
@@ -57,6 +62,36 @@ TEST(SettingsPlace, TheUserFileKeepsTheExecutablesNameOnWindows) {
     f.separator = '\\';
     EXPECT_EQ(qm::chooseSettingsPlace(f).write,
               "C:\\Users\\u\\AppData\\Roaming\\Quillmark\\Quillmark.ini");
+}
+
+TEST(SettingsPlace, InstalledCopiesAreThoseInTheSystemsProgramFolders) {
+    const std::vector<std::string> windows = {"C:\\Program Files", "C:\\Program Files (x86)\\",
+                                              "C:\\Windows"};
+    const struct {
+        const char* exe;
+        bool windowsPaths, installed;
+    } cases[] = {
+        {"/usr/bin/quillmark", false, true},
+        {"/usr/local/bin/quillmark", false, true},
+        {"/opt/quillmark/bin/quillmark", false, true},
+        {"/home/u/quillmark/quillmark", false, false},
+        {"/usr2/quillmark", false, false},
+        {"/tmp/stage/usr/bin/quillmark", false, false},
+        {"/USR/bin/quillmark", false, false}, // Linux names are exact
+        {"C:\\Program Files\\Quillmark\\Quillmark.exe", true, true},
+        {"c:/program files/quillmark/quillmark.exe", true, true},
+        {"C:\\Program Files (x86)\\Q\\Quillmark.exe", true, true},
+        {"\\\\?\\C:\\Windows\\Quillmark.exe", true, true},
+        {"C:\\Program Files Extra\\Quillmark.exe", true, false},
+        {"C:\\Tools\\Quillmark.exe", true, false},
+        {"D:\\Program Files\\Quillmark.exe", true, false},
+        {"\\\\server\\share\\Quillmark.exe", true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::inSystemFolder(c.exe, c.windowsPaths ? windows : qm::linuxSystemFolders(),
+                                     c.windowsPaths),
+                  c.installed)
+            << c.exe;
 }
 
 } // namespace
