@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 qm::RulerState rulerState;
 TForm1* Form1 = nullptr;
@@ -123,13 +124,26 @@ void TForm1::FormShow() {
 bool TForm1::FormCloseQuery() {
     try {
         iniKaku();
+        ended_ = true;
         return true;
     } catch (const qm::Failure& e) {
         // Reported as any failure; then the user may still quit, so that a file that
         // cannot be written never traps the program on screen.
         qm::reportFailure(e.text());
-        return qm::askYesNo(QString::fromUtf8(qm::texts::kQuitWithoutSaving));
+        ended_ = qm::askYesNo(QString::fromUtf8(qm::texts::kQuitWithoutSaving));
+        return ended_;
     }
+}
+
+void TForm1::endWithoutQuestion() {
+    if (!ended_) iniKakuQuietly();
+    ended_ = true;
+    QCoreApplication::exit(0);
+}
+
+void TForm1::writeBeforeExit() {
+    if (!ended_) iniKakuQuietly();
+    ended_ = true;
 }
 
 void TForm1::Rectangle1MouseDown(Qt::MouseButtons shift, QPointF p) {
@@ -333,6 +347,16 @@ void TForm1::iniKaku() {
     } catch (const qm::IniWriteError& e) {
         throw qm::Failure(QString::fromStdString(
             qm::texts::format1(qm::texts::kCannotWrite, qm::displayPath(e.path()).toStdString())));
+    }
+}
+
+void TForm1::iniKakuQuietly() {
+    try {
+        iniKaku();
+    } catch (const qm::Failure& e) {
+        std::fprintf(stderr, "quillmark: %s\n", e.text().toLocal8Bit().constData());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillmark: %s\n", e.what());
     }
 }
 

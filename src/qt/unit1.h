@@ -72,6 +72,12 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void FormShow();
     // Writes the settings; false when the close must be abandoned.
     bool FormCloseQuery();
+    // The program is ended from outside (a termination signal): the settings are
+    // written with no question asked (a failure goes to stderr), then the loop ends.
+    void endWithoutQuestion();
+    // The process is going away under the program (a lost display): the settings are
+    // written unless a close already took care of them.
+    void writeBeforeExit();
 
     void Rectangle1MouseDown(Qt::MouseButtons shift, QPointF screenPos);
     void Rectangle1MouseWheel(int wheelDelta);
@@ -93,6 +99,8 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void memoriKak(qm::TAlphaColor iro);
     void iniYomu();
     void iniKaku();
+    // iniKaku with a failure told on stderr only, for ends where nobody can answer.
+    void iniKakuQuietly();
 
     // The keys on the ruler (arrows, Page Up / Page Down, + and -), Shift for the larger
     // step; and the measurement copied with Ctrl+C.
@@ -149,6 +157,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     std::optional<WindowDrag> windowDrag_;
     // The window system moved the window itself: the form follows where it put it.
     bool systemMoved_ = false;
+    bool ended_ = false; // the settings were taken care of by an end of the program
 
     QPoint formOrigin() const { return {Left(), Top()}; }
     qm::Viewport viewport_{};

@@ -1,12 +1,17 @@
 """A user's road with a settings file: the ruler starts beside a prepared file, shows
-its colours, and quitting from the menu writes the file back."""
+its colours, and quitting from the menu writes the file back. However else the
+program is ended (a signal, its X server gone), the file is written too."""
 
 import os
+import signal
 import tempfile
 import unittest
 
 from e2e_lib import (BAR_ALPHA, BAR_PLAIN, E2ETest, ROOT_GREY, Program, bar_point, blend, near,
                      wait_for)
+
+DEFAULTS = ("[sasi]\r\ncolor=-5374161\r\n[moji]\r\ncolor=-16777216\r\n"
+            "fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n")
 
 START_ANGLE = 4.39870452880859
 PREPARED = ("[sasi]\r\ncolor=0xFF0000FF\r\n[moji]\r\ncolor=0xFFFF0000\r\n"
@@ -42,6 +47,32 @@ class SettingsFileRoad(E2ETest):
         self.assertEqual(written,
                          "[sasi]\r\ncolor=-16776961\r\n[moji]\r\ncolor=-65536\r\n"
                          "fontfamily=IPAゴシック\r\nsize=16\r\nstyle=fsBold\r\n; kept\r\n")
+
+
+    def read_settings(self, program):
+        with open(os.path.join(program.folder, "quillmark.ini"), "rb") as f:
+            return f.read().decode("utf-8")
+
+    def test_termination_signals_end_it_through_the_close(self):
+        # What systemd, kill and window managers without a session manager send, a
+        # closed terminal, and Ctrl+C in one.
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal=sig.name):
+                program = Program(self.session)
+                self.addCleanup(lambda p=program: p.proc.poll() is None and p.proc.kill())
+                program.proc.send_signal(sig)
+                self.assertEqual(program.wait_exit(10), 0)
+                self.assertEqual(self.read_settings(program), DEFAULTS)
+
+    def test_its_x_server_killed_under_it_leaves_the_file(self):
+        program = Program(self.session)
+        self.addCleanup(lambda: program.proc.poll() is None and program.proc.kill())
+        xvfb = self.session.procs[0]
+        xvfb.kill()
+        xvfb.wait(10)
+        program.wait_exit(10)  # Qt ends it on the broken connection
+        self.assertEqual(self.read_settings(program), DEFAULTS)
+        self.assertIn(b"X11 connection", program.proc.stderr.read())
 
 
 if __name__ == "__main__":
