@@ -188,10 +188,22 @@ void TForm1::FormShow() {
 bool TForm1::FormCloseQuery() {
     try {
         iniKaku();
+        ended_ = true;
         return true;
     } catch (const std::exception& e) {
         qm::win::report(e.what());
-        return qm::win::askYesNo(qm::texts::kQuitWithoutSaving);
+        ended_ = qm::win::askYesNo(qm::texts::kQuitWithoutSaving);
+        return ended_;
+    }
+}
+
+void TForm1::endSession() {
+    if (ended_) return;
+    ended_ = true;
+    try {
+        iniKaku();
+    } catch (...) {
+        // Nobody is there to read a report; the session ends regardless.
     }
 }
 
@@ -660,6 +672,11 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (canClose) DestroyWindow(hwnd);
         return 0;
     }
+    case WM_QUERYENDSESSION:
+        return TRUE; // the ruler never holds a session up
+    case WM_ENDSESSION:
+        if (wp) endSession();
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0); // closing the ruler ends the program
         return 0;

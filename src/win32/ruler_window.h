@@ -58,6 +58,9 @@ class TForm1 : public qm::RulerForm {
     void FormShow();
     // Writes the settings; false when the close must be abandoned.
     bool FormCloseQuery();
+    // The session ends (sign-out, shutdown, an update's restart): the settings are
+    // written as at a close, with no dialog, since nobody can answer one then.
+    void endSession();
     void Show();
 
     void Rectangle1MouseDown(unsigned buttons, qm::PointF screenPos);
@@ -92,6 +95,7 @@ class TForm1 : public qm::RulerForm {
     int frames = 0; // how many times the window was drawn
 
   private:
+    bool ended_ = false; // the settings were taken care of by an end of the program
     static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void mouseDown(unsigned button, WPARAM wp);

@@ -104,6 +104,18 @@ class WindowsRoad(E2ETest):
                          b"[sasi]\r\ncolor=-5374161\r\n[moji]\r\ncolor=-16777216\r\n"
                          b"fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n")
 
+    def test_the_sessions_end_leaves_the_file(self):
+        # Sign-out, shutdown and update restarts: what wine's end of session sends
+        # every window, before it ends the process for good.
+        program = self.start()
+        self.wait_bar(GREEN_YELLOW, name="win-session-end")
+        subprocess.run(["wine", "wineboot", "--end-session", "--force", "--shutdown"],
+                       env=program.env, capture_output=True, timeout=60)
+        program.proc.wait(30)
+        self.assertEqual(program.settings(),
+                         b"[sasi]\r\ncolor=-5374161\r\n[moji]\r\ncolor=-16777216\r\n"
+                         b"fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n")
+
     def quit_from_the_menu(self, program, angle=START_ANGLE):
         x, y = bar_point(200, BAR_PLAIN, angle)
         self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.2, "click", 3, "sleep", 0.8)

@@ -309,6 +309,38 @@ TEST_F(Win32Ruler, AFailedWriteIsReportedAndTheRulerStaysWhenTheUserSaysNo) {
     EXPECT_EQ(asked.size(), 1u);
 }
 
+// Sign-out, shutdown and update restarts never send WM_CLOSE: the session's end
+// writes the file itself, and asks nothing, since nobody is there to answer.
+TEST_F(Win32Ruler, TheSessionsEndWritesTheSevenLinesWithoutADialog) {
+    std::vector<std::string> asked;
+    qm::win::setQuestionSink([&](const std::string& q) {
+        asked.push_back(q);
+        return false;
+    });
+    EXPECT_EQ(SendMessageW(f->hwnd, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_EQ(readFile(settings), ""); // asking is not ending
+    SendMessageW(f->hwnd, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(readFile(settings), "[sasi]\r\ncolor=-5374161\r\n[moji]\r\ncolor=-16777216\r\n"
+                                  "fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n");
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(Win32Ruler, ACancelledEndWritesNothingAndAFailedOneAsksNothing) {
+    std::vector<std::string> asked;
+    qm::win::setQuestionSink([&](const std::string& q) {
+        asked.push_back(q);
+        return false;
+    });
+    SendMessageW(f->hwnd, WM_ENDSESSION, FALSE, 0); // another program said no
+    EXPECT_EQ(GetFileAttributesW(qm::win::wide(settings).c_str()), INVALID_FILE_ATTRIBUTES);
+
+    qm::setSettingsPathOverride(tempFolder() + "\\no such folder\\Quillmark.ini");
+    SendMessageW(f->hwnd, WM_ENDSESSION, TRUE, 0);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(Win32Ruler, APreparedFileGivesItsColoursAndFont) {
     program.reset();
     {

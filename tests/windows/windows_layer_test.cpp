@@ -125,6 +125,120 @@ TEST(SettingsPath, AModuleDeeperThan260CharactersFindsItsOwnFile) {
     EXPECT_EQ(store.read(path).bytes, "[moji]\r\nfontfamily=Deep Family\r\n");
 }
 
+// ---- long paths and the replacement ----
+
+// Wine does not enforce MAX_PATH, so what is checked is the path handed to the file
+// functions: every path from MAX_PATH - 12 on (where CreateDirectory already refuses)
+// takes the extended-length form.
+TEST(LongPaths, ThePrefixFromMaxPathMinusTwelve) {
+    const auto drive = [](std::size_t length) {
+        std::string p = "C:\\";
+        while (p.size() < length)
+            p += 'a';
+        return p;
+    };
+    const auto share = [](std::size_t length) {
+        std::string p = "\\\\server\\share\\";
+        while (p.size() < length)
+            p += 'b';
+        return p;
+    };
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {drive(247), drive(247)},
+        {drive(248), "\\\\?\\" + drive(248)},
+        {drive(256), "\\\\?\\" + drive(256)},
+        {drive(259), "\\\\?\\" + drive(259)},
+        {drive(300), "\\\\?\\" + drive(300)},
+        {share(100), share(100)},
+        {share(259), "\\\\?\\UNC\\" + share(259).substr(2)},
+        {"\\\\?\\" + drive(300), "\\\\?\\" + drive(300)},
+        {"C:/" + drive(280).substr(3), "\\\\?\\" + drive(280)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(utf8(qm::widePath(c.in)), c.out) << c.in.size() << " characters: " << c.in;
+}
+
+// A settings file whose own path is 256 to 259 characters long: its temporary file's
+// path is longer still, and both reach the file functions in the extended form.
+TEST(LongPaths, ASettingsFileOf256To259CharactersIsReplacedThroughThePrefix) {
+    const std::string base = utf8(tempFolder(L"qm-long"));
+    for (std::size_t length : {256u, 257u, 258u, 259u}) {
+        // A folder deep enough that the file's path is exactly `length` characters.
+        std::string folder = base + "\\" + std::to_string(length);
+        const std::string file = "Quillmark.ini";
+        const std::size_t pad = length - folder.size() - 1 - file.size() - 1;
+        folder += "\\" + std::string(pad, 'd');
+        CreateDirectoryW(qm::widePath(base + "\\" + std::to_string(length)).c_str(), nullptr);
+        ASSERT_TRUE(CreateDirectoryW(qm::widePath(folder).c_str(), nullptr) ||
+                    GetLastError() == ERROR_ALREADY_EXISTS);
+        const std::string path = folder + "\\" + file;
+        ASSERT_EQ(path.size(), length);
+
+        qm::AtomicFileStore store;
+        std::vector<std::string> handed;
+        store.onStep = [&](qm::AtomicFileStore::Step, const std::string& p) {
+            handed.push_back(p);
+        };
+        store.replace(path, "[moji]\r\nsize=15\r\n");
+        ASSERT_EQ(handed.size(), 2u); // the flushed temporary file, the rename
+        for (const std::string& p : handed)
+            EXPECT_EQ(p.rfind("\\\\?\\", 0), 0u) << p;
+        EXPECT_GT(handed[0].size(), std::size_t(MAX_PATH));
+        EXPECT_EQ(store.read(path).bytes, "[moji]\r\nsize=15\r\n");
+    }
+}
+
+TEST(Replacement, AReadOnlyFileOrAFolderIsNeverReplaced) {
+    const std::string folder = utf8(tempFolder(L"qm-kept"));
+    const std::string locked = folder + "\\locked.ini";
+    {
+        qm::AtomicFileStore store;
+        store.replace(locked, "[moji]\r\nsize=20\r\n");
+    }
+    ASSERT_TRUE(SetFileAttributesW(qm::widePath(locked).c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::string inPlace = folder + "\\afolder.ini";
+    CreateDirectoryW(qm::widePath(inPlace).c_str(), nullptr);
+    for (const std::string& path : {locked, inPlace}) {
+        qm::AtomicFileStore store;
+        EXPECT_THROW(store.replace(path, "[moji]\r\nsize=9\r\n"), qm::IniWriteError) << path;
+    }
+    qm::AtomicFileStore store;
+    EXPECT_EQ(store.read(locked).bytes, "[moji]\r\nsize=20\r\n");
+    EXPECT_EQ(store.read(inPlace).status, qm::FileRead::Unreadable);
+    SetFileAttributesW(qm::widePath(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A write killed before its rename leaves its temporary file; the next write of the
+// same file removes it and leaves everything else in the folder alone.
+TEST(Replacement, StaleTemporaryFilesOfDeadWritesAreRemoved) {
+    const std::string folder = utf8(tempFolder(L"qm-stale"));
+    const auto touch = [&](const std::string& name) {
+        HANDLE h = CreateFileW(qm::widePath(folder + "\\" + name).c_str(), GENERIC_WRITE, 0,
+                               nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CloseHandle(h);
+    };
+    // Process ids are multiples of four; 4294967292 names no living process.
+    const std::string stale = "Quillmark.ini.tmp-4294967292-ab12";
+    const std::vector<std::string> kept = {"Quillmark.ini.tmp-x", "Other.ini.tmp-4294967292-ab12",
+                                           "notes.txt"};
+    touch(stale);
+    for (const std::string& k : kept)
+        touch(k);
+    qm::AtomicFileStore store;
+    store.replace(folder + "\\Quillmark.ini", "[sasi]\r\n");
+    const auto exists = [&](const std::string& name) {
+        return GetFileAttributesW(qm::widePath(folder + "\\" + name).c_str()) !=
+               INVALID_FILE_ATTRIBUTES;
+    };
+    EXPECT_FALSE(exists(stale));
+    for (const std::string& k : kept)
+        EXPECT_TRUE(exists(k)) << k;
+}
+
 // ---- the profile functions and our files ----
 
 std::wstring profileString(const std::wstring& file, const wchar_t* section, const wchar_t* key) {
