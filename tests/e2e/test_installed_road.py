@@ -144,5 +144,33 @@ class InstalledRoad(E2ETest):
                          b"[sasi]\r\ncolor=0xFF0000FF\r\n; left by whoever installed it\r\n")
 
 
+    def test_the_package_run_by_root_writes_into_roots_own_folder(self):
+        # Root can write /usr/bin: only the rule about system folders keeps a file from
+        # being left there for every later user (and behind by a purge).
+        if not AS_ROOT:
+            self.skipTest("installing the package needs root")
+        if subprocess.run(["dpkg-query", "-W", "quillmark"], capture_output=True).returncode == 0:
+            self.skipTest("a quillmark package is installed here already; left alone")
+        out = tempfile.mkdtemp(prefix="quillmark-deb-")
+        self.addCleanup(shutil.rmtree, out, True)
+        subprocess.run(["cpack", "-G", "DEB", "-B", out], cwd=BUILD, check=True,
+                       capture_output=True)
+        deb = next(os.path.join(out, f) for f in os.listdir(out) if f.endswith(".deb"))
+        subprocess.run(["dpkg", "-i", deb], check=True, capture_output=True)
+        self.addCleanup(subprocess.run, ["dpkg", "-P", "quillmark"], capture_output=True)
+
+        env = dict(self.session.env, HOME=self.home)
+        env.pop("XDG_CONFIG_HOME", None)
+        proc = subprocess.Popen(["/usr/bin/quillmark"], cwd=self.home, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        self.addCleanup(proc.stderr.close)
+        self.addCleanup(lambda: proc.poll() is None and proc.kill())
+        self.wait_bar(GREEN_YELLOW, "package-as-root")
+        self.quit_from_the_menu(proc)
+        self.assertEqual(self.read(os.path.join(self.home, ".config", "quillmark", "quillmark.ini")),
+                         DEFAULTS)
+        self.assertFalse(os.path.exists("/usr/bin/quillmark.ini"))
+
+
 if __name__ == "__main__":
     unittest.main()
