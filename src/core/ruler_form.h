@@ -51,6 +51,14 @@ class RulerForm {
     bool track(RulerState& s, PointF pointer, bool snap = false);
     // The angle setter's arithmetic: the bar turned, the handle at its far end.
     void setAngle(RulerState& s, float kak);
+    // Whether a colour or font change runs the track computation. During start-up it
+    // does: those runs give the ruler its first state. Once the ruler is shown it only
+    // redraws the label and the scale, since the track measures from the handle's
+    // centre while the angle setter and the keys leave its corner at the far end, and
+    // a new colour must never move the ruler.
+    bool appearanceChangeTracks() const { return !startedUp_; }
+    void startUpDone() { startedUp_ = true; }
+
     // One wheel event over the bar: true when the opacity of both parts changed.
     bool stepOpacity(RulerState& s, int wheelDelta);
 
@@ -84,6 +92,7 @@ class RulerForm {
   private:
     int clientWidth_ = 600, clientHeight_ = 600; // the design size until creation
     int left_ = 0, top_ = 0;
+    bool startedUp_ = false;
     ScreenRect screen_{0, 0, 300, 300}; // the screen the form was made for
 };
 

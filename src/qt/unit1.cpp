@@ -110,6 +110,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
+    startUpDone();
     qm::swallowed([&] {
         if (!Form2) return;
         QFont f = Form2->lblText->font();
@@ -310,11 +311,22 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
 void TForm1::sasiIroChange(qm::TAlphaColor iro) {
     Rectangle1.Fill = iro;
     updateForm(lastPainted_);
-    qm::swallowed([&] { Selection1Track(); });
+    restyle();
 }
 
 void TForm1::mojIroChange(qm::TAlphaColor) {
-    qm::swallowed([&] { Selection1Track(); });
+    restyle();
+}
+
+void TForm1::restyle() {
+    qm::swallowed([&] {
+        if (appearanceChangeTracks()) {
+            Selection1Track();
+        } else if (Form2) {
+            lblkakudoKak(rulerState.kakudo, Form2->lblText->font(), rulerState.mojIro);
+            memoriKak(rulerState.mojIro);
+        }
+    });
 }
 
 void TForm1::iniYomu() {

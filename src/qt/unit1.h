@@ -94,6 +94,9 @@ class TForm1 : public QWidget, public qm::RulerForm {
 
     void sasiIroChange(qm::TAlphaColor iro);
     void mojIroChange(qm::TAlphaColor iro);
+    // What both changes re-run: the track during start-up, afterwards the label and
+    // the scale in the current colours and sample font.
+    void restyle();
     void kakudoSet(float kak);
     void lblkakudoKak(float kak, const QFont& fon, qm::TAlphaColor iro);
     void memoriKak(qm::TAlphaColor iro);

@@ -19,10 +19,13 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 TForm2* Form2 = nullptr;
 
@@ -67,6 +70,7 @@ QToolButton* styleButton(QWidget* parent, const d::Control& c, void (*style)(QFo
     b->setText(text(c.text));
     b->setToolTip(text(c.hint));
     b->setAutoRaise(false);
+    b->setCheckable(true); // pressed while its style is on
     QFont f = b->font();
     style(f);
     b->setFont(f);
@@ -253,7 +257,47 @@ void TForm2::toggleStyle(void (*set)(QFont&, bool), bool (*get)(const QFont&)) {
     QFont f = lblText->font();
     set(f, !get(f));
     lblText->setFont(f);
+    showStyles();
     Form1->mojIroChange(rulerState.mojIro);
+}
+
+void TForm2::showStyles() {
+    const QFont f = lblText->font();
+    spBold->setChecked(f.bold());
+    spItalic->setChecked(f.italic());
+    spUnder->setChecked(f.underline());
+    spStrike->setChecked(f.strikeOut());
+}
+
+void TForm2::showRulerState() {
+    const QFont f = lblText->font();
+    {
+        // The box shows the size; it is no change of the size.
+        const QSignalBlocker quiet(SpinBox1);
+        SpinBox1->setValue(int(std::lround(qm::fontSize(f))));
+    }
+    const auto families = ListBox1->findItems(f.family(), Qt::MatchFixedString);
+    if (!families.isEmpty()) {
+        ListBox1->setCurrentItem(families.front());
+        ListBox1->scrollToItem(families.front());
+    } else {
+        ListBox1->clearSelection();
+    }
+    showStyles();
+    // The bar's colour when it is a named one; picking it is what the list's change does.
+    QListWidgetItem* named = nullptr;
+    for (int i = 0; i < ColorListBox1->count() && !named; ++i)
+        if (ColorListBox1->item(i)->data(Qt::UserRole).toUInt() == rulerState.sasiIro)
+            named = ColorListBox1->item(i);
+    if (named) {
+        ColorListBox1->setCurrentItem(named);
+        ColorListBox1->scrollToItem(named);
+    }
+}
+
+void TForm2::showEvent(QShowEvent* e) {
+    qm::swallowed([&] { showRulerState(); });
+    QWidget::showEvent(e);
 }
 
 void TForm2::spBoldClick() {

@@ -63,11 +63,18 @@ class TForm2 : public QWidget {
     qm::TAlphaColor listColor() const;
     QPushButton* angleButton(const char* name) const;
 
+    // Whenever the window is shown it shows the ruler as it is: the sample's size in the
+    // size box, its family chosen in the font list, its styles as pressed buttons, and
+    // the bar's colour chosen in the colour list when it is a named colour.
+    void showRulerState();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
 
   private:
     void toggleStyle(void (*set)(QFont&, bool), bool (*get)(const QFont&));
+    void showStyles();
 };
 
 extern TForm2* Form2;

@@ -288,7 +288,8 @@ TForm2::TForm2() {
     const d::Control* styleDesigns[] = {&d::spBold, &d::spItalic, &d::spUnder, &d::spStrike};
     for (int i = 0; i < 4; ++i) {
         *styleButtons[i] =
-            control(L"BUTTON", *styleDesigns[i], WS_TABSTOP | BS_PUSHBUTTON, 0, kBold + i);
+            control(L"BUTTON", *styleDesigns[i], WS_TABSTOP | BS_CHECKBOX | BS_PUSHLIKE, 0,
+                    kBold + i); // pressed while its style is on
         SendMessageW(*styleButtons[i], WM_SETFONT, WPARAM(styleFonts_[i]), FALSE);
     }
 
@@ -438,7 +439,42 @@ void TForm2::toggleStyle(std::uint8_t flag) {
     qm::FontDesc f = lblTextFont;
     f.style ^= flag;
     setSampleFont(f);
+    showStyles();
     Form1->mojIroChange(rulerState.mojIro);
+}
+
+void TForm2::showStyles() {
+    const std::pair<HWND, std::uint8_t> buttons[] = {{spBold, qm::fsBold},
+                                                     {spItalic, qm::fsItalic},
+                                                     {spUnder, qm::fsUnderline},
+                                                     {spStrike, qm::fsStrikeOut}};
+    for (const auto& [button, flag] : buttons)
+        SendMessageW(button, BM_SETCHECK, (lblTextFont.style & flag) ? BST_CHECKED : BST_UNCHECKED,
+                     0);
+}
+
+void TForm2::showRulerState() {
+    // The box shows the size; it is no change of the size.
+    spin.value = std::clamp(int(std::lround(lblTextFont.size)), spin.min, spin.max);
+    spinQuiet_ = true;
+    SendMessageW(SpinBox1Arrows, UDM_SETPOS32, 0, spin.value);
+    SetWindowTextW(SpinBox1, std::to_wstring(spin.value).c_str());
+    spinQuiet_ = false;
+
+    const LRESULT family = SendMessageW(ListBox1, LB_FINDSTRINGEXACT, WPARAM(-1),
+                                        LPARAM(wide(lblTextFont.family).c_str()));
+    SendMessageW(ListBox1, LB_SETCURSEL, family == LB_ERR ? WPARAM(-1) : WPARAM(family), 0);
+    showStyles();
+    // The bar's colour when it is a named one; picking it is what the list's change does.
+    const LRESULT rows = SendMessageW(ColorListBox1, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < rows; ++i) {
+        if (qm::TAlphaColor(SendMessageW(ColorListBox1, LB_GETITEMDATA, WPARAM(i), 0)) !=
+            rulerState.sasiIro)
+            continue;
+        SendMessageW(ColorListBox1, LB_SETCURSEL, WPARAM(i), 0);
+        ColorListBox1Change();
+        break;
+    }
 }
 
 void TForm2::spBoldClick() {
@@ -513,6 +549,7 @@ void TForm2::setSampleFont(const qm::FontDesc& font) {
 }
 
 void TForm2::Show() {
+    qm::win::swallowed([&] { showRulerState(); });
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
     const HWND focus = GetFocus();

@@ -61,6 +61,10 @@ class TForm2 {
     void ImageControl2Click();
 
     void Show();
+    // Whenever the window is shown it shows the ruler as it is: the sample's size in the
+    // size box, its family chosen in the font list, its styles as pressed buttons, and
+    // the bar's colour chosen in the colour list when it is a named colour.
+    void showRulerState();
     bool Visible() const;
     void setCurrentAngle(const std::wstring& text);
     // The sample takes `font`: the label shows it, the ruler reads it at its next drawing.
@@ -79,6 +83,7 @@ class TForm2 {
     void command(int id, int code);
     void drawItem(const DRAWITEMSTRUCT& d);
     void toggleStyle(std::uint8_t flag);
+    void showStyles();
     void spinSet(bool (qm::design::SpinRange::*set)(int), int v);
     void spinTyped();
     void addHint(HWND control, const char* text);

@@ -176,6 +176,7 @@ void TForm1::Show() {
 }
 
 void TForm1::FormShow() {
+    startUpDone();
     qm::win::swallowed([&] {
         if (!Form2) return;
         Form2->setSampleFont(lblDmy); // the loaded font reaches the sample
@@ -372,14 +373,23 @@ const TForm1::FaceText& TForm1::faceText(const std::string& text, const qm::Font
 
 void TForm1::sasiIroChange(qm::TAlphaColor iro) {
     Rectangle1.Fill = iro;
-    bool drawn = false;
-    qm::win::swallowed([&] { drawn = Selection1Track(); });
-    if (shown_ && !drawn) render();
+    restyle();
 }
 
 void TForm1::mojIroChange(qm::TAlphaColor) {
+    restyle();
+}
+
+void TForm1::restyle() {
     bool drawn = false;
-    qm::win::swallowed([&] { drawn = Selection1Track(); });
+    qm::win::swallowed([&] {
+        if (appearanceChangeTracks()) {
+            drawn = Selection1Track();
+        } else if (Form2) {
+            lblkakudoKak(rulerState.kakudo, Form2->lblTextFont, rulerState.mojIro);
+            memoriKak(rulerState.mojIro);
+        }
+    });
     if (shown_ && !drawn) render();
 }
 

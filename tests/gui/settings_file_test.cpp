@@ -6,6 +6,9 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace qmtest;
@@ -54,6 +57,33 @@ class SettingsFileTest : public QObject {
         QCOMPARE(readAll(path),
                  QByteArray("[sasi]\r\ncolor=-5374161\r\n[moji]\r\ncolor=-16777216\r\n"
                             "fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n"));
+    }
+
+    void theSettingsWindowShowsTheLoadedState() {
+        start();
+        const QString family = Form2->ListBox1->item(Form2->ListBox1->count() / 2)->text();
+        program.reset();
+        start("[sasi]\r\ncolor=-65536\r\n[moji]\r\nfontfamily=" + family.toUtf8() +
+              "\r\nsize=19\r\nstyle=fsBold\r\n");
+        Form1->pmColor->trigger(); // the menu's first item
+        auto* f2 = Form2;
+        QVERIFY(f2->isVisible());
+        QCOMPARE(f2->SpinBox1->value(), 19);
+        QCOMPARE(qm::fontSize(f2->lblText->font()), 19.0f); // showing it changed nothing
+        QVERIFY(f2->spBold->isChecked());
+        QVERIFY(!f2->spItalic->isChecked() && !f2->spUnder->isChecked() &&
+                !f2->spStrike->isChecked());
+        QVERIFY(f2->ListBox1->currentItem());
+        QCOMPARE(f2->ListBox1->currentItem()->text(), family);
+        QVERIFY(f2->ListBox1->currentItem()->isSelected());
+        QCOMPARE(f2->ColorListBox1->currentItem()->text(), QStringLiteral("Red"));
+        QCOMPARE(f2->pickedIro, 0xFFFF0000u);
+        // The size box's up arrow goes on from the size shown.
+        f2->SpinBox1->stepUp();
+        QCOMPARE(qm::fontSize(f2->lblText->font()), 20.0f);
+        QTest::mouseClick(f2->spBold, Qt::LeftButton);
+        QVERIFY(!f2->spBold->isChecked());
+        QVERIFY(!f2->lblText->font().bold());
     }
 
     void storedColoursAndFontAreLoadedAndWrittenBack() {

@@ -18,6 +18,7 @@
 
 #include <cmath>
 
+#include "appearance_cases.inc"
 #include "settings_cases.inc"
 
 using namespace qmtest;
@@ -169,6 +170,50 @@ class SettingsWindowTest : public QObject {
         }
         // Other keys are the edit box's own.
         QTest::keyClick(f2->edNini, Qt::Key_Escape);
+        QVERIFY(reports.texts.isEmpty());
+    }
+
+    QString placedLine() const {
+        return stateLine() + QStringLiteral(" copy=") + f1->measurement();
+    }
+
+    void aColourOrFontChangeNeverMovesTheRuler() {
+        Reports reports;
+        for (const auto& p : kAppearancePlacings) {
+            const QString how = QString::fromUtf8(p.how);
+            if (how.startsWith(QLatin1String("button "))) {
+                QTest::mouseClick(f2->angleButton(how.mid(7).toLatin1().constData()),
+                                  Qt::LeftButton);
+            } else if (how.startsWith(QLatin1String("typed "))) {
+                typeAngle(how.mid(6));
+            } else if (how == QLatin1String("key Plus")) {
+                QTest::keyClick(f1, Qt::Key_Plus);
+            } else {
+                const double a = 47 * M_PI / 180;
+                const QPointF from(std::round(f1->Selection1.X + 25),
+                                   std::round(f1->Selection1.Y + 25));
+                const QPointF to(std::round(f1->Rectangle1.X + 400 * std::cos(a)),
+                                 std::round(f1->Rectangle1.Y + 400 * std::sin(a)));
+                drag(f1, from, to, 6, Qt::ShiftModifier);
+            }
+            const QString placed = placedLine();
+            QCOMPARE(placed, QString::fromUtf8(p.after));
+            for (const char* change : kAppearanceChanges) {
+                const QString c = QString::fromUtf8(change);
+                if (c.startsWith(QLatin1String("bar ")) || c.startsWith(QLatin1String("mark "))) {
+                    f2->ColorListBox1->setCurrentItem(colourItem(c.mid(c.indexOf(' ') + 1)));
+                    QTest::mouseClick(c.startsWith(QLatin1String("bar ")) ? f2->btnIroKetei
+                                                                          : f2->btnMojIroKetei,
+                                      Qt::LeftButton);
+                } else if (c == QLatin1String("bold")) {
+                    QTest::mouseClick(f2->spBold, Qt::LeftButton);
+                } else {
+                    f2->SpinBox1->stepUp();
+                }
+                QVERIFY2(placedLine() == placed, qPrintable(how + QStringLiteral(", then ") + c +
+                                                            QStringLiteral(": ") + placedLine()));
+            }
+        }
         QVERIFY(reports.texts.isEmpty());
     }
 

@@ -21,8 +21,10 @@ inline std::string tempFolder() {
     wchar_t tmp[MAX_PATH];
     GetTempPathW(MAX_PATH, tmp);
     static int n = 0;
+    // Wine gives each run the same process ids: the time keeps runs apart.
     const std::wstring dir = std::wstring(tmp) + L"qm-win32-" +
-                             std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++n);
+                             std::to_wstring(GetCurrentProcessId()) + L"-" +
+                             std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(++n);
     CreateDirectoryW(dir.c_str(), nullptr);
     return qm::win::utf8(dir);
 }

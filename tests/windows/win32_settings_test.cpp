@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 
@@ -17,6 +18,7 @@ namespace {
 using namespace qmtest;
 namespace d = qm::design;
 
+#include "appearance_cases.inc"
 #include "settings_cases.inc"
 
 std::wstring textOf(HWND h) {
@@ -172,8 +174,10 @@ TEST_F(Win32Settings, TheListsHoldTheColoursAndTheSortedFamilies) {
               0xFFFF0000u);
     EXPECT_GE(colourRow("Gray"), 0);
     EXPECT_GE(colourRow("Grey"), 0);
-    EXPECT_EQ(f2->pickedIro, 0u);
-    EXPECT_EQ(f2->listColor(), 0u); // nothing chosen
+    // Shown, the list has the bar's colour chosen, as picked.
+    EXPECT_EQ(SendMessageW(colours, LB_GETCURSEL, 0, 0), colourRow("Greenyellow"));
+    EXPECT_EQ(f2->pickedIro, qm::kGreenYellow);
+    EXPECT_EQ(f2->listColor(), qm::kGreenYellow);
 
     HWND fonts = f2->ListBox1;
     const int n = int(SendMessageW(fonts, LB_GETCOUNT, 0, 0));
@@ -188,6 +192,93 @@ TEST_F(Win32Settings, SortingIgnoresCaseAndKeepsRepeatedFamiliesSideBySide) {
     qm::win::sortFamilies(names);
     EXPECT_EQ(names,
               (std::vector<std::string>{"@Gamma", "Alpha", "alpha", "Alpha", "beta", "Beta"}));
+}
+
+// A mouse message at a point of the ruler's form, as the system posts it.
+void postToRuler(UINT msg, qm::PointF at, WPARAM keys) {
+    const POINT s = Form1->screenPointOf(at);
+    SetCursorPos(s.x, s.y);
+    POINT c = s;
+    ScreenToClient(Form1->hwnd, &c);
+    PostMessageW(Form1->hwnd, msg, keys, MAKELPARAM(c.x, c.y));
+    pump();
+}
+
+TEST_F(Win32Settings, AColourOrFontChangeNeverMovesTheRulerAsInTheQtBuild) {
+    const auto placed = [&] { return stateLine() + " copy=" + f->measurement(); };
+    for (const auto& p : kAppearancePlacings) {
+        const std::string how = p.how;
+        if (how.rfind("button ", 0) == 0) {
+            press(f2->angleButton(how.substr(7).c_str()));
+        } else if (how.rfind("typed ", 0) == 0) {
+            typeAngle(how.substr(6).c_str());
+        } else if (how == "key Plus") {
+            PostMessageW(f->hwnd, WM_KEYDOWN, VK_OEM_PLUS, 1);
+            pump();
+        } else {
+            const double a = 47 * 3.14159265358979323846 / 180;
+            const qm::PointF from{std::round(f->Selection1.X + 25),
+                                  std::round(f->Selection1.Y + 25)};
+            const qm::PointF to{float(std::round(f->Rectangle1.X + 400 * std::cos(a))),
+                                float(std::round(f->Rectangle1.Y + 400 * std::sin(a)))};
+            postToRuler(WM_LBUTTONDOWN, from, MK_LBUTTON);
+            for (int i = 1; i <= 6; ++i)
+                postToRuler(WM_MOUSEMOVE,
+                            {std::round(from.x + (to.x - from.x) * i / 6),
+                             std::round(from.y + (to.y - from.y) * i / 6)},
+                            MK_LBUTTON | MK_SHIFT);
+            postToRuler(WM_LBUTTONUP, to, MK_SHIFT);
+        }
+        const std::string before = placed();
+        EXPECT_EQ(before, p.after) << how;
+        for (const char* change : kAppearanceChanges) {
+            const std::string c = change;
+            if (c.rfind("bar ", 0) == 0 || c.rfind("mark ", 0) == 0) {
+                clickRow(f2->ColorListBox1, colourRow(c.substr(c.find(' ') + 1).c_str()));
+                press(c[0] == 'b' ? f2->btnIroKetei : f2->btnMojIroKetei);
+            } else if (c == "bold") {
+                press(f2->spBold);
+            } else {
+                key(f2->SpinBox1, VK_UP);
+            }
+            EXPECT_EQ(placed(), before) << how << ", then " << c;
+        }
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Win32Settings, ShownItShowsTheLoadedSizeFamilyStylesAndColour) {
+    const int count = int(SendMessageW(f2->ListBox1, LB_GETCOUNT, 0, 0));
+    ASSERT_GT(count, 0);
+    const std::wstring family = listText(f2->ListBox1, count / 2);
+    program.reset();
+    {
+        std::ofstream out(std::filesystem::path(qm::win::wide(settings)), std::ios::binary);
+        out << "[sasi]\r\ncolor=-65536\r\n[moji]\r\nfontfamily=" << qm::win::utf8(family)
+            << "\r\nsize=19\r\nstyle=fsBold\r\n";
+    }
+    program = qm::win::createWindows();
+    f = Form1;
+    f2 = Form2;
+    f->Show();
+    f->pmColorClick();
+    pump();
+    EXPECT_EQ(textOf(f2->SpinBox1), L"19");
+    EXPECT_EQ(f2->lblTextFont.size, 19.0f); // showing it changed nothing
+    EXPECT_EQ(SendMessageW(f2->spBold, BM_GETCHECK, 0, 0), BST_CHECKED);
+    for (HWND off : {f2->spItalic, f2->spUnder, f2->spStrike})
+        EXPECT_EQ(SendMessageW(off, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    const LRESULT chosen = SendMessageW(f2->ListBox1, LB_GETCURSEL, 0, 0);
+    ASSERT_NE(chosen, LB_ERR);
+    EXPECT_EQ(_wcsicmp(listText(f2->ListBox1, int(chosen)).c_str(), family.c_str()), 0);
+    EXPECT_EQ(SendMessageW(f2->ColorListBox1, LB_GETCURSEL, 0, 0), colourRow("Red"));
+    EXPECT_EQ(f2->pickedIro, 0xFFFF0000u);
+    key(f2->SpinBox1, VK_UP); // goes on from the size shown
+    EXPECT_EQ(f2->lblTextFont.size, 20.0f);
+    press(f2->spBold);
+    EXPECT_EQ(SendMessageW(f2->spBold, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(f2->lblTextFont.style, 0);
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(Win32Settings, AngleButtonsAndTypedAnglesLeaveTheSameStateAsTheQtBuild) {
@@ -235,7 +326,21 @@ TEST_F(Win32Settings, PickedColoursApplyToTheBarAndTheMarks) {
     EXPECT_TRUE(reports.empty());
 }
 
+// A bar colour that is none of the named ones: nothing is chosen, and applying before
+// any pick gives Null.
 TEST_F(Win32Settings, ApplyingBeforeAnyPickGivesNull) {
+    program.reset();
+    {
+        std::ofstream out(std::filesystem::path(qm::win::wide(settings)), std::ios::binary);
+        out << "[sasi]\r\ncolor=0x12345678\r\n";
+    }
+    program = qm::win::createWindows();
+    f = Form1;
+    f2 = Form2;
+    f->Show();
+    f->pmColorClick();
+    pump();
+    EXPECT_EQ(SendMessageW(f2->ColorListBox1, LB_GETCURSEL, 0, 0), LB_ERR);
     press(f2->btnIroKetei);
     EXPECT_EQ(rulerState.sasiIro, 0u);
     EXPECT_EQ(f->Rectangle1.Fill, 0u);
@@ -277,7 +382,7 @@ TEST_F(Win32Settings, TheFontListStyleButtonsAndSizeChangeTheSample) {
     f2->spinRange(min, max);
     EXPECT_EQ(min, 7);
     EXPECT_EQ(max, 20);
-    EXPECT_EQ(textOf(f2->SpinBox1), L"12");
+    EXPECT_EQ(textOf(f2->SpinBox1), L"15"); // the sample's size, loaded at the first show
     SetWindowTextW(f2->SpinBox1, L"18");
     pump();
     EXPECT_EQ(f2->lblTextFont.size, 18.0f);
