@@ -1,5 +1,9 @@
-// The help window's text, the same in every front end (UTF-8), one line an entry.
+// The help window's text, the same in every front end (UTF-8), one line an entry,
+// but for the line that says how the build was made and where it is tested.
 #pragma once
+
+#include <string>
+#include <vector>
 
 namespace qm::texts {
 
@@ -47,7 +51,7 @@ inline constexpr const char* kHelpLines[] = {
     "Shiftを押しながら丸い図形をドラッグすると、角度が15度ずつになります。",
     "Ctrl+Cで長さと角度を「長さ 300.96 角度 4.3987°」の形でコピーします。",
     "",
-    "C++ と Qt 6 で作成し、Windows 11 と Linux で動作を確認しています。",
+    nullptr, // how this build was made and where it is tested: kMadeWith below
     "",
     "「Quillmark」はフリーソフトウェアで転載自由です。",
     "",
@@ -60,5 +64,21 @@ inline constexpr const char* kHelpLines[] = {
     "      ヘルプ画面を追加しました。",
     "",
 };
+
+enum class Build { Qt, Win32 };
+
+// Each build names what it is made with, and as tested only what the test command
+// runs: the Qt program on Linux with X11, the Windows program under wine.
+inline constexpr const char* kMadeWithQt =
+    "C++ と Qt 6 で作成し、Linux (X11) で動作を確認しています。";
+inline constexpr const char* kMadeWithWin32 =
+    "C++ と Win32 API で作成し、Linux 上の wine で動作を確認しています。";
+
+inline std::vector<std::string> helpLines(Build build) {
+    std::vector<std::string> lines;
+    for (const char* l : kHelpLines)
+        lines.emplace_back(l ? l : build == Build::Qt ? kMadeWithQt : kMadeWithWin32);
+    return lines;
+}
 
 } // namespace qm::texts

@@ -8,6 +8,15 @@
 namespace qm {
 
 namespace {
+// A report or question belongs to the window the user is working in: it opens above
+// that window and nothing else of the program can hide it.
+QWidget* ownerInUse() {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    if (QWidget* w = QApplication::activeWindow()) return w;
+    if (QWidget* w = QApplication::focusWidget()) return w->window();
+    return nullptr;
+}
+
 FailureSink& sink() {
     static FailureSink s;
     return s;
@@ -28,7 +37,8 @@ void reportFailure(const QString& message) {
         sink()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
+                    ownerInUse());
     box.setObjectName(QStringLiteral("failureReport"));
     box.exec();
 }
@@ -47,7 +57,7 @@ void setQuestionSink(QuestionSink s) {
 bool askYesNo(const QString& question) {
     if (questionSink()) return questionSink()(question);
     QMessageBox box(QMessageBox::Question, QApplication::applicationName(), question,
-                    QMessageBox::Yes | QMessageBox::No);
+                    QMessageBox::Yes | QMessageBox::No, ownerInUse());
     box.setObjectName(QStringLiteral("question"));
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

@@ -318,6 +318,19 @@ void TForm1::mojIroChange(qm::TAlphaColor) {
     restyle();
 }
 
+void TForm1::placeAbove(QWidget* window) const {
+    window->winId(); // the native window exists before it is mapped
+    if (QWindow* ruler = windowHandle()) window->windowHandle()->setTransientParent(ruler);
+    const QPoint zero(int(std::floor(Left() + Rectangle1.X)),
+                      int(std::floor(Top() + Rectangle1.Y)));
+    const QScreen* screen = QGuiApplication::screenAt(zero);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    // Its frame is centred, where the frame is known (after the window was made).
+    const QSize outer = window->frameGeometry().size();
+    window->move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
 void TForm1::restyle() {
     qm::swallowed([&] {
         if (appearanceChangeTracks()) {

@@ -97,6 +97,10 @@ class TForm1 : public QWidget, public qm::RulerForm {
     // What both changes re-run: the track during start-up, afterwards the label and
     // the scale in the current colours and sample font.
     void restyle();
+    // Places another window of the program to open above the ruler and stay there
+    // (transient for it, on top as it is), centred on the monitor that holds the
+    // ruler's zero point.
+    void placeAbove(QWidget* window) const;
     void kakudoSet(float kak);
     void lblkakudoKak(float kak, const QFont& fon, qm::TAlphaColor iro);
     void memoriKak(qm::TAlphaColor iro);

@@ -81,8 +81,9 @@ QToolButton* styleButton(QWidget* parent, const d::Control& c, void (*style)(QFo
 
 TForm2::TForm2() {
     setObjectName(QStringLiteral("Form2"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    // On top as the ruler is, so that the ruler never hides it.
+    setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(text(d::kDesignCaption));
     setFixedSize(d::kSettingsClientW, d::kSettingsClientH);
     QFont base = font();
@@ -296,6 +297,7 @@ void TForm2::showRulerState() {
 }
 
 void TForm2::showEvent(QShowEvent* e) {
+    if (Form1 && !e->spontaneous()) Form1->placeAbove(this);
     qm::swallowed([&] { showRulerState(); });
     QWidget::showEvent(e);
 }

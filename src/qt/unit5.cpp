@@ -3,9 +3,11 @@
 #include "help_text.h"
 #include "sample_font.h"
 #include "settings_design.h"
+#include "unit1.h"
 #include "widgets.h"
 
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TForm5* Form5 = nullptr;
@@ -19,26 +21,35 @@ constexpr float kMemoFontSize = qm::design::kHelpFontPixels;
 
 TForm5::TForm5() {
     setObjectName(QStringLiteral("Form5"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    // On top as the ruler is, so that the ruler never hides it.
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(qm::texts::kHelpCaption));
     setFixedSize(kClientW, kClientH);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Lines wrap at the window's width (a run without a break, such as the row of
+    // slashes, anywhere): never a sideways scroll.
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     QFont f = Memo1->font();
     qm::setFontSize(f, kMemoFontSize);
     Memo1->setFont(f);
     QStringList lines;
-    for (const char* l : qm::texts::kHelpLines)
-        lines << QString::fromUtf8(l);
+    for (const std::string& l : qm::texts::helpLines(qm::texts::Build::Qt))
+        lines << QString::fromStdString(l);
     Memo1->setPlainText(lines.join(u'\n'));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
     qm::centreOnScreen(this, QSize(kClientW, kClientH));
+}
+
+void TForm5::showEvent(QShowEvent* e) {
+    if (Form1 && !e->spontaneous()) Form1->placeAbove(this);
+    QWidget::showEvent(e);
 }
 
 TForm5::~TForm5() {

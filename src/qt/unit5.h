@@ -13,6 +13,9 @@ class TForm5 : public QWidget {
     QPlainTextEdit* Memo1 = nullptr;
 
     void FormCreate();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
 };
 
 extern TForm5* Form5;

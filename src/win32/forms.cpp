@@ -83,6 +83,8 @@ double uiScale() {
 }
 
 // A window of `style` whose client area is w × h logical units, centred on the screen.
+// Owned by the ruler: above it always (its owned windows share its top-most place),
+// hidden with it when it is minimised.
 HWND centredWindow(const wchar_t* cls, DWORD style, DWORD exStyle, int w, int h, void* self) {
     const double s = uiScale();
     RECT r{0, 0, LONG(std::lround(w * s)), LONG(std::lround(h * s))};
@@ -90,8 +92,23 @@ HWND centredWindow(const wchar_t* cls, DWORD style, DWORD exStyle, int w, int h,
     const int ww = r.right - r.left, wh = r.bottom - r.top;
     const int x = (GetSystemMetrics(SM_CXSCREEN) - ww) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - wh) / 2;
-    return CreateWindowExW(exStyle, cls, L"", style, x, y, ww, wh, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), self);
+    return CreateWindowExW(exStyle, cls, L"", style, x, y, ww, wh, Form1 ? Form1->hwnd : nullptr,
+                           nullptr, GetModuleHandleW(nullptr), self);
+}
+
+// Centred on the monitor that holds the ruler's zero point, whenever it is shown.
+void centreOnRulerMonitor(HWND window) {
+    if (!Form1) return;
+    const POINT zero = Form1->screenPointOf({Form1->Rectangle1.X, Form1->Rectangle1.Y});
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (!GetMonitorInfoW(MonitorFromPoint(zero, MONITOR_DEFAULTTONEAREST), &mi)) return;
+    RECT r;
+    GetWindowRect(window, &r);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    SetWindowPos(window, nullptr, (mi.rcWork.left + mi.rcWork.right - w) / 2,
+                 (mi.rcWork.top + mi.rcWork.bottom - h) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int CALLBACK hasFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
@@ -550,6 +567,7 @@ void TForm2::setSampleFont(const qm::FontDesc& font) {
 
 void TForm2::Show() {
     qm::win::swallowed([&] { showRulerState(); });
+    if (!Visible()) centreOnRulerMonitor(hwnd);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
     const HWND focus = GetFocus();
@@ -577,6 +595,9 @@ LRESULT CALLBACK TForm2::wndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT TForm2::handle(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
+    case WM_NCDESTROY: // with the ruler, its owner
+        hwnd = nullptr;
+        break;
     case WM_CLOSE:
         ShowWindow(hwnd, SW_HIDE);
         return 0;
@@ -753,21 +774,22 @@ TForm5::TForm5() {
     if (!hwnd) throw qm::win::Failure("cannot create the help window");
     SetWindowTextW(hwnd, wide(qm::texts::kHelpCaption).c_str());
     std::wstring text;
-    for (const char* l : qm::texts::kHelpLines)
+    for (const std::string& l : qm::texts::helpLines(qm::texts::Build::Win32))
         text += wide(l) + L"\r\n";
     RECT r;
     GetClientRect(hwnd, &r);
     Memo1 =
         CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(),
-                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL |
-                            ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                        // Lines wrap at the window's width: never a sideways scroll.
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE |
+                            ES_READONLY | ES_AUTOVSCROLL,
                         0, 0, r.right, r.bottom, hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
     font_ = qm::win::japaneseUiFont(int(std::lround(d::kHelpFontPixels * uiScale())));
     SendMessageW(Memo1, WM_SETFONT, WPARAM(font_), TRUE);
 }
 
 TForm5::~TForm5() {
-    if (hwnd) DestroyWindow(hwnd);
+    if (hwnd && IsWindow(hwnd)) DestroyWindow(hwnd); // gone already when the ruler closed
     if (font_) DeleteObject(font_);
     if (Form5 == this) Form5 = nullptr;
 }
@@ -779,6 +801,7 @@ void TForm5::FormCreate() {
 }
 
 void TForm5::Show() {
+    if (!Visible()) centreOnRulerMonitor(hwnd);
     ShowWindow(hwnd, SW_SHOW);
     SetForegroundWindow(hwnd);
 }

@@ -23,6 +23,15 @@ QuestionSink& questionSink() {
 }
 } // namespace
 
+namespace {
+// A report or question belongs to the window the user is working in: it opens above
+// that window, which waits for it.
+HWND ownerInUse() {
+    if (HWND focus = GetFocus()) return GetAncestor(focus, GA_ROOT);
+    return GetActiveWindow();
+}
+} // namespace
+
 void setReportSink(ReportSink sink) {
     reportSink() = std::move(sink);
 }
@@ -33,7 +42,7 @@ void report(const std::string& message) {
         reportSink()(text);
         return;
     }
-    MessageBoxW(nullptr, wide(text).c_str(), L"Quillmark", MB_OK | MB_ICONERROR | MB_TOPMOST);
+    MessageBoxW(ownerInUse(), wide(text).c_str(), L"Quillmark", MB_OK | MB_ICONERROR | MB_TOPMOST);
 }
 
 void setQuestionSink(QuestionSink sink) {
@@ -42,7 +51,7 @@ void setQuestionSink(QuestionSink sink) {
 
 bool askYesNo(const std::string& question) {
     if (questionSink()) return questionSink()(question);
-    return MessageBoxW(nullptr, wide(question).c_str(), L"Quillmark",
+    return MessageBoxW(ownerInUse(), wide(question).c_str(), L"Quillmark",
                        MB_YESNO | MB_ICONQUESTION | MB_TOPMOST) == IDYES;
 }
 

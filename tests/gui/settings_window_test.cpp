@@ -1,5 +1,6 @@
 #include "gui_helpers.h"
 
+#include "help_text.h"
 #include "number_text.h"
 #include "sample_font.h"
 #include "unit1.h"
@@ -10,10 +11,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <cmath>
@@ -217,6 +224,36 @@ class SettingsWindowTest : public QObject {
         QVERIFY(reports.texts.isEmpty());
     }
 
+    void theSettingsAndHelpWindowsOpenAboveTheRulerAndReportsBelongToThem() {
+        f1->pmColor->trigger(); // the menu's first item
+        QVERIFY(f2->isVisible());
+        for (QWidget* w : {static_cast<QWidget*>(f2), static_cast<QWidget*>(Form5)}) {
+            if (w == Form5) f1->pmAbout->trigger();
+            QVERIFY(w->windowHandle());
+            QCOMPARE(w->windowHandle()->transientParent(), f1->windowHandle());
+            QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
+            // Centred on the monitor of the ruler's zero point (the only one here).
+            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY(qAbs(w->frameGeometry().center().x() - area.center().x()) <= 1);
+            QVERIFY(qAbs(w->frameGeometry().center().y() - area.center().y()) <= 1);
+        }
+        // A report from a typed angle opens above the settings window it concerns.
+        f2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f2));
+        QPointer<QWidget> owner;
+        QString shown;
+        QTimer::singleShot(0, f2, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                owner = box->parentWidget();
+                shown = box->text();
+                box->accept();
+            }
+        });
+        typeAngle(QStringLiteral("abc"));
+        QCOMPARE(shown, QStringLiteral("'abc' は浮動小数点数ではありません."));
+        QCOMPARE(owner.data(), static_cast<QWidget*>(f2));
+    }
+
     void theColourListHoldsTheNamedColoursThenNull() {
         auto* list = f2->ColorListBox1;
         QCOMPARE(list->count(), 148);
@@ -324,7 +361,12 @@ class SettingsWindowTest : public QObject {
         QVERIFY(lines[49].startsWith(QStringLiteral("V1.3")));
         QCOMPARE(lines[51], QString());
         QCOMPARE(qm::fontSize(f5->Memo1->font()), 14.0f);
+        // This build says what it is made with and where it is tested, nothing more.
+        QVERIFY(lines.contains(QString::fromUtf8(qm::texts::kMadeWithQt)));
+        QVERIFY(!f5->Memo1->toPlainText().contains(QStringLiteral("Windows 11")));
+        QCOMPARE(f5->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         f1->pmAbout->trigger();
+        QCOMPARE(f5->Memo1->horizontalScrollBar()->maximum(), 0);
         const QString text = f5->Memo1->toPlainText();
         QTest::keyClicks(f5->Memo1, QStringLiteral("typed"));
         QTest::keyClick(f5->Memo1, Qt::Key_Delete);

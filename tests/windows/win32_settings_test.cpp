@@ -2,6 +2,7 @@
 // designed layout, the same angle presses and typed angles as the Qt settings window
 // (one recorded table), colours, fonts, the size box, the pictures and the keyboard.
 // Runs under wine with an X display, on a 1920 × 1080 screen.
+#include "help_text.h"
 #include "named_colors.h"
 #include "number_text.h"
 #include "settings_design.h"
@@ -281,6 +282,62 @@ TEST_F(Win32Settings, ShownItShowsTheLoadedSizeFamilyStylesAndColour) {
     EXPECT_TRUE(reports.empty());
 }
 
+// Whether `upper` comes before `lower` in the system's order of top-level windows.
+bool above(HWND upper, HWND lower) {
+    for (HWND h = GetWindow(upper, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (h == lower) return true;
+    return false;
+}
+
+HWND shownBox = nullptr, shownBoxOwner = nullptr;
+std::wstring shownBoxText;
+
+// Runs inside the message box's own loop: notes the box and its owner, then answers it.
+void CALLBACK answerTheBox(HWND, UINT, UINT_PTR id, DWORD) {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND h, LPARAM) -> BOOL {
+            wchar_t cls[16] = L"";
+            GetClassNameW(h, cls, 16);
+            if (std::wcscmp(cls, L"#32770") != 0 || !IsWindowVisible(h)) return TRUE;
+            shownBox = h;
+            shownBoxOwner = GetWindow(h, GW_OWNER);
+            wchar_t text[256] = L"";
+            GetDlgItemTextW(h, 0xFFFF, text, 256); // the message's static control
+            shownBoxText = text;
+            PostMessageW(h, WM_COMMAND, IDOK, 0);
+            return FALSE;
+        },
+        0);
+    if (shownBox) KillTimer(nullptr, id);
+}
+
+TEST_F(Win32Settings, TheSettingsAndHelpWindowsOpenAboveTheRulerAndReportsBelongToThem) {
+    f->pmAboutClick();
+    pump();
+    for (HWND w : {f2->hwnd, Form5->hwnd}) {
+        EXPECT_EQ(GetWindow(w, GW_OWNER), f->hwnd);
+        EXPECT_TRUE(GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST); // as its owner is
+        EXPECT_TRUE(above(w, f->hwnd));
+        // Centred on the monitor of the ruler's zero point (the only one here).
+        RECT r;
+        GetWindowRect(w, &r);
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        GetMonitorInfoW(MonitorFromWindow(f->hwnd, MONITOR_DEFAULTTOPRIMARY), &mi);
+        EXPECT_NEAR((r.left + r.right) / 2, (mi.rcWork.left + mi.rcWork.right) / 2, 1);
+        EXPECT_NEAR((r.top + r.bottom) / 2, (mi.rcWork.top + mi.rcWork.bottom) / 2, 1);
+    }
+    // A report from a typed angle is a message box owned by the settings window.
+    qm::win::setReportSink(nullptr);
+    shownBox = shownBoxOwner = nullptr;
+    SetTimer(nullptr, 0, 100, answerTheBox);
+    typeAngle("abc");
+    EXPECT_NE(shownBox, nullptr);
+    EXPECT_EQ(shownBoxOwner, f2->hwnd);
+    EXPECT_EQ(shownBoxText, L"'abc' は浮動小数点数ではありません.");
+}
+
 TEST_F(Win32Settings, AngleButtonsAndTypedAnglesLeaveTheSameStateAsTheQtBuild) {
     const int runs = f->memoriRuns;
     for (const auto& c : kAngleButtonCases) {
@@ -428,6 +485,14 @@ TEST_F(Win32Settings, TheHelpPictureShowsTheHelpWindowOnce) {
     const std::wstring text = textOf(Form5->Memo1);
     EXPECT_EQ(text.substr(0, 16), L"Quillmark V1.3\r\n");
     EXPECT_EQ(textOf(Form5->hwnd), L"Quillmark Help");
+    // This build says what it is made with and where it is tested, and wraps its lines.
+    std::wstring whole(std::size_t(GetWindowTextLengthW(Form5->Memo1)) + 1, L'\0');
+    whole.resize(std::size_t(GetWindowTextW(Form5->Memo1, whole.data(), int(whole.size()))));
+    EXPECT_NE(whole.find(L"\r\n" + qm::win::wide(qm::texts::kMadeWithWin32) + L"\r\n"),
+              std::wstring::npos);
+    EXPECT_EQ(whole.find(L"Qt"), std::wstring::npos);
+    const LONG_PTR memoStyle = GetWindowLongPtrW(Form5->Memo1, GWL_STYLE);
+    EXPECT_FALSE(memoStyle & (WS_HSCROLL | ES_AUTOHSCROLL));
     SetFocus(Form5->Memo1);
     PostMessageW(Form5->Memo1, WM_CHAR, L'x', 1);
     pump();
