@@ -41,14 +41,16 @@ inline constexpr AngleButton kAngleButtons[] = {
 };
 
 inline constexpr Control lblMidasi{"lblMidasi", 8, 4, 172, 17, "諸設定", ""};
-inline constexpr Control lblgenzaiMidasi{"lblgenzaiMidasi", 45, 116, 49, 17, "現在角度", ""};
+inline constexpr Control lblgenzaiMidasi{"lblgenzaiMidasi", 45, 116, 52, 17, "現在角度", ""};
 inline constexpr Control lblGenzai{"lblGenzai", 102, 116, 49, 17, "0°", ""};
 inline constexpr Control lblNini{"lblNini", 8, 226, 52, 17, "任意角度", ""};
 inline constexpr Control edNini{"edNini", 68, 223, 112, 25, "0", ""};
 inline constexpr Control ColorListBox1{"ColorListBox1", 197, 8, 161, 240, "", ""};
 inline constexpr Control ColorBox1{"ColorBox1", 366, 8, 44, 50, "", ""};
-inline constexpr Control btnIroKetei{"btnIroKetei", 418, 8, 50, 35, "物差し色決定", ""};
-inline constexpr Control btnMojIroKetei{"btnMojIroKetei", 418, 51, 50, 35, "文字色決定", ""};
+// The colour buttons and the current-angle heading are a little wider than first
+// designed, so that their captions clear their edges at 96 to 144 dpi.
+inline constexpr Control btnIroKetei{"btnIroKetei", 414, 8, 58, 35, "物差し色決定", ""};
+inline constexpr Control btnMojIroKetei{"btnMojIroKetei", 414, 51, 58, 35, "文字色決定", ""};
 inline constexpr Control lblText{"lblText", 368, 94, 100, 33, "Font", ""};
 inline constexpr Control spBold{"spBold", 368, 134, 20, 22, "B", "Bold"};
 inline constexpr Control spItalic{"spItalic", 392, 134, 20, 22, "I", "Italic"};

@@ -75,11 +75,62 @@ void registerClass(const wchar_t* name, WNDPROC proc) {
     RegisterClassExW(&wc);
 }
 
+} // namespace
+
+namespace qm::win {
+
+namespace {
+double givenScale = 0;
+}
+
+void setUiScale(double scale) {
+    givenScale = scale;
+}
+
 double uiScale() {
+    if (givenScale > 0) return givenScale;
     HDC screen = GetDC(nullptr);
     const double s = std::max(1, GetDeviceCaps(screen, LOGPIXELSX)) / 96.0;
     ReleaseDC(nullptr, screen);
     return s;
+}
+
+} // namespace qm::win
+
+namespace {
+
+using qm::win::uiScale;
+
+// A caption keeps a button's frame and a gap clear on every side (logical units).
+constexpr int kCaptionGapAcross = 3, kCaptionGapUpDown = 2;
+
+// The angle captions are digits and a degree sign: the system's UI family draws them
+// narrower than a Japanese one (whose degree sign is full width). The largest size up
+// to the dialog's at which every caption leaves the button's frame and gap clear.
+HFONT fittingCaptionFont(const std::vector<std::wstring>& texts, int maxPixels, int width,
+                         int height) {
+    const std::wstring family = wide(qm::win::systemFontFamily());
+    HDC dc = GetDC(nullptr);
+    HFONT font = nullptr;
+    for (int px = maxPixels; px >= 6 && !font; --px) {
+        HFONT f = CreateFontW(-px, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                              DEFAULT_PITCH, family.c_str());
+        const HGDIOBJ old = SelectObject(dc, f);
+        bool fits = true;
+        for (const std::wstring& t : texts) {
+            RECT r{0, 0, 0, 0};
+            DrawTextW(dc, t.c_str(), int(t.size()), &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+            fits = fits && r.right <= width && r.bottom <= height;
+        }
+        SelectObject(dc, old);
+        if (fits || px == 6)
+            font = f;
+        else
+            DeleteObject(f);
+    }
+    ReleaseDC(nullptr, dc);
+    return font;
 }
 
 // A window of `style` whose client area is w × h logical units, centred on the screen.
@@ -274,6 +325,16 @@ TForm2::TForm2() {
                       d::kAngleButtonH, kAngleButtonId + i);
         angleButtons_.push_back({b, &a});
     }
+    {
+        std::vector<std::wstring> captions;
+        for (const auto& a : d::kAngleButtons)
+            captions.push_back(wide(a.text));
+        angleFont_ = fittingCaptionFont(captions, int(std::lround(d::kDialogFontPixels * scale_)),
+                                        at(d::kAngleButtonW) - 2 * at(kCaptionGapAcross),
+                                        at(d::kAngleButtonH) - 2 * at(kCaptionGapUpDown));
+        for (const auto& b : angleButtons_)
+            SendMessageW(b.hwnd, WM_SETFONT, WPARAM(angleFont_), FALSE);
+    }
     lblgenzaiMidasi = control(L"STATIC", d::lblgenzaiMidasi, 0, 0, -1);
     lblGenzai = control(L"STATIC", d::lblGenzai, 0, 0, -1);
     lblNini = control(L"STATIC", d::lblNini, 0, 0, -1);
@@ -355,8 +416,8 @@ TForm2::TForm2() {
 TForm2::~TForm2() {
     if (hints) DestroyWindow(hints);
     if (hwnd) DestroyWindow(hwnd);
-    for (HFONT f :
-         {dialogFont_, sampleFont_, styleFonts_[0], styleFonts_[1], styleFonts_[2], styleFonts_[3]})
+    for (HFONT f : {dialogFont_, angleFont_, sampleFont_, styleFonts_[0], styleFonts_[1],
+                    styleFonts_[2], styleFonts_[3]})
         if (f) DeleteObject(f);
     if (Form2 == this) Form2 = nullptr;
 }

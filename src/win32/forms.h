@@ -95,6 +95,7 @@ class TForm2 {
     std::vector<AngleButtonWindow> angleButtons_;
     double scale_ = 1;
     HFONT dialogFont_ = nullptr;
+    HFONT angleFont_ = nullptr; // the angle buttons' captions, sized to fit them
     HFONT sampleFont_ = nullptr;
     HFONT styleFonts_[4] = {};
     bool spinQuiet_ = false; // the size box's text is being set by the program
@@ -127,6 +128,11 @@ HFONT japaneseUiFont(int pixels, int weight = FW_NORMAL, bool italic = false,
                      bool underline = false, bool strikeOut = false);
 // The system's message font family: the sample's family before anything is loaded.
 std::string systemFontFamily();
+
+// The scale the settings and help windows are laid out at: the screen's dpi / 96, or
+// the one given here (tests lay the windows out at other dpi; 0 gives the screen's back).
+double uiScale();
+void setUiScale(double scale);
 // The keyboard of the settings and help windows (Tab, Escape, Return): true when the
 // message was taken. The program's message loop calls it before dispatching.
 bool dialogMessage(MSG& msg);

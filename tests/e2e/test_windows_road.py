@@ -166,15 +166,14 @@ class WindowsRoad(E2ETest):
         self.session.xdotool("key", "End", *["BackSpace"] * 6, "3", "0", "Return")
         shot = self.bar_reads(GREEN_YELLOW, 30, "win-settings-30")
         self.assertTrue(near(shot.pixel(*bar_point(290, BAR_PLAIN, 90)), ROOT_GREY))
-        # "Blue" (the tenth colour) picked and applied to the bar. Applying a colour runs
-        # the track computation, which measures from the handle's centre, 25 past the
-        # far end where the angle put its corner: the bar turns a little further.
+        # "Blue" (the tenth colour) picked and applied to the bar: the bar takes the
+        # colour and stays where it is, at 30°. The list shows the bar's colour when
+        # the window opens: Home takes it back to the top first.
+        self.click_at(ox + 197 + 60, oy + 8 + 2 + 9)
+        self.session.xdotool("key", "Home", "sleep", 0.3)
         self.click_at(ox + 197 + 60, oy + 8 + 2 + 9 * 18 + 9)
-        self.click_at(ox + 418 + 25, oy + 8 + 17)
-        width = 300.960113525391
-        tracked = math.degrees(math.atan2(width * math.sin(math.radians(30)) + 25,
-                                          width * math.cos(math.radians(30)) + 25))
-        self.bar_reads(BLUE, tracked, "win-settings-blue")
+        self.click_at(ox + 414 + 29, oy + 8 + 17)
+        self.bar_reads(BLUE, 30, "win-settings-blue")
         # "-90°" turns the bar up, off the pictures.
         self.click_at(ox + 83 + 15, oy + 28 + 11)
         # The help picture shows the help window; its close box (Alt+F4) hides it.

@@ -338,6 +338,61 @@ TEST_F(Win32Settings, TheSettingsAndHelpWindowsOpenAboveTheRulerAndReportsBelong
     EXPECT_EQ(shownBoxText, L"'abc' は浮動小数点数ではありません.");
 }
 
+// Every caption of the settings window inside its control, clear of its edges, at
+// 96, 120 and 144 dpi: a button keeps its frame and a gap free on every side (3
+// logical units across, 2 up and down), a label only needs its text inside.
+TEST_F(Win32Settings, EveryCaptionFitsItsControlAt96To144Dpi) {
+    for (const double scale : {1.0, 1.25, 1.5}) {
+        program.reset();
+        qm::win::setUiScale(scale);
+        program = qm::win::createWindows();
+        qm::win::setUiScale(0);
+        f = Form1;
+        f2 = Form2;
+        struct Seen {
+            std::vector<HWND> controls;
+        } seen;
+        EnumChildWindows(
+            f2->hwnd,
+            [](HWND h, LPARAM out) -> BOOL {
+                reinterpret_cast<Seen*>(out)->controls.push_back(h);
+                return TRUE;
+            },
+            LPARAM(&seen));
+        int checked = 0;
+        for (HWND c : seen.controls) {
+            wchar_t cls[32] = L"";
+            GetClassNameW(c, cls, 32);
+            const bool button = _wcsicmp(cls, L"Button") == 0;
+            const LONG_PTR style = GetWindowLongPtrW(c, GWL_STYLE);
+            if (!button && _wcsicmp(cls, L"Static") != 0) continue;
+            if (button && (style & BS_TYPEMASK) == BS_OWNERDRAW) continue; // pictures
+            if (c == f2->lblText) continue; // the sample shows any font
+            std::wstring text(std::size_t(GetWindowTextLengthW(c)) + 1, L'\0');
+            text.resize(std::size_t(GetWindowTextW(c, text.data(), int(text.size()))));
+            if (text.empty()) continue;
+            HDC dc = GetDC(c);
+            HGDIOBJ old = SelectObject(dc, HFONT(SendMessageW(c, WM_GETFONT, 0, 0)));
+            RECT extent{0, 0, 0, 0};
+            DrawTextW(dc, text.c_str(), int(text.size()), &extent,
+                      DT_CALCRECT | DT_NOPREFIX |
+                          (text.find(L'\n') == std::wstring::npos ? DT_SINGLELINE : 0));
+            SelectObject(dc, old);
+            ReleaseDC(c, dc);
+            RECT box;
+            GetClientRect(c, &box);
+            const int across = button ? int(std::lround(3 * scale)) : 0;
+            const int upDown = button ? int(std::lround(2 * scale)) : 0;
+            EXPECT_LE(extent.right + 2 * across, box.right)
+                << qm::win::utf8(text) << " at " << 96 * scale << " dpi";
+            EXPECT_LE(extent.bottom + 2 * upDown, box.bottom)
+                << qm::win::utf8(text) << " at " << 96 * scale << " dpi";
+            ++checked;
+        }
+        EXPECT_GE(checked, 16 + 2 + 4 + 4); // angles, colours, styles, labels
+    }
+}
+
 TEST_F(Win32Settings, AngleButtonsAndTypedAnglesLeaveTheSameStateAsTheQtBuild) {
     const int runs = f->memoriRuns;
     for (const auto& c : kAngleButtonCases) {
