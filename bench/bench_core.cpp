@@ -1,7 +1,13 @@
 // The core's share of a handle move: the track computation and the covers of the
-// bar and the handle (the repaint region and, on X11, the input shape).
+// bar and the handle (the repaint region and, on X11, the input shape). And the font
+// list from 3,000 families of 3 records each, by the linear list and, for comparison,
+// by the rule as it reads.
+#include "font_names.h"
 #include "handle_geometry.h"
 #include "ruler_state.h"
+
+#include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +33,37 @@ void BM_BandCover(benchmark::State& state) {
         benchmark::DoNotOptimize(qm::bandCover(shapes, band, 0, 3840, 2160));
 }
 BENCHMARK(BM_BandCover)->Args({300, 1})->Args({2000, 1})->Args({2000, 16});
+
+std::vector<std::string> threeRecordsEach(int families) {
+    std::vector<std::string> records;
+    for (int i = 0; i < families; ++i) {
+        const std::string name = "Family " + std::to_string(i);
+        records.insert(records.end(), {name, name, "FAMILY " + std::to_string(i)});
+    }
+    return records;
+}
+
+void BM_FontListLinear(benchmark::State& state) {
+    const auto records = threeRecordsEach(int(state.range(0)));
+    for (auto _ : state) {
+        qm::FontRecordList list;
+        for (const auto& r : records)
+            list.add(r);
+        benchmark::DoNotOptimize(list.names().size());
+    }
+}
+BENCHMARK(BM_FontListLinear)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_FontListAsItReads(benchmark::State& state) {
+    const auto records = threeRecordsEach(int(state.range(0)));
+    for (auto _ : state) {
+        std::vector<std::string> list;
+        for (const auto& r : records)
+            qm::addFontRecord(list, r);
+        benchmark::DoNotOptimize(list.size());
+    }
+}
+BENCHMARK(BM_FontListAsItReads)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

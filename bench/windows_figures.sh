@@ -57,4 +57,8 @@ wine build/mingw/tests/windows/win32_move_bench.exe | sed 's/^/  Quillmark.exe u
 QT_QPA_PLATFORM=xcb build/dev/bench/bench_ruler --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_filter='HandleMove/(300|2000)$' 2>/dev/null |
   awk '/median/ {print "  Qt build: " $1 " " $2 " " $3}'
+echo "the font list:"
+wine build/mingw/tests/windows/win32_font_list_bench.exe | sed 's/^/  Quillmark.exe under wine: /'
+build/dev/bench/bench_core --benchmark_filter='FontList' 2>/dev/null |
+  awk '/^BM_FontList/ {print "  Qt build: " $1 " " $2 " " $3}'
 rm -rf "$work"

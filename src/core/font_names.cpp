@@ -46,6 +46,34 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
+std::string foldedNameKey(std::string_view name) {
+    // Four bytes a folded code point: no two sequences of them share a key.
+    std::string key;
+    key.reserve(name.size() * 4);
+    for (std::size_t i = 0; i < name.size();) {
+        const char32_t c = fold(nextCodePoint(name, i));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            key.push_back(char((c >> shift) & 0xFF));
+    }
+    return key;
+}
+
+FontRecordList::FontRecordList(NameEqual equal, NameKey key)
+    : equal_(std::move(equal)), key_(std::move(key)) {}
+
+void FontRecordList::startWith(const std::vector<std::string>& entries) {
+    for (const std::string& e : entries) {
+        lastIsFirst_ = seen_.insert(key_(e)).second;
+        list_.push_back(e);
+    }
+}
+
+void FontRecordList::add(const std::string& name) {
+    if (!list_.empty() && lastIsFirst_ && equal_(list_.back(), name)) return;
+    lastIsFirst_ = seen_.insert(key_(name)).second;
+    list_.push_back(name);
+}
+
 void addFontRecord(std::vector<std::string>& list, const std::string& name,
                    const NameEqual& equal) {
     if (!list.empty()) {

@@ -34,25 +34,46 @@ bool sameNameInUserLocale(std::string_view a, std::string_view b) {
                           wb.data(), int(wb.size())) == CSTR_EQUAL;
 }
 
+// A key that is equal exactly when sameNameInUserLocale holds: the length, then the
+// locale's sort key ignoring case (equal sort keys are what CompareString calls equal).
+std::string nameKeyInUserLocale(std::string_view name) {
+    const std::wstring w = wideText(name);
+    std::string key = std::to_string(w.size()) + ":";
+    if (w.empty()) return key;
+    const int n = LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, w.data(),
+                               int(w.size()), nullptr, 0);
+    if (n <= 0) return key + utf8Text(w); // no sort key: the name itself
+    std::string sortKey(std::size_t(n), '\0');
+    LCMapStringW(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | NORM_IGNORECASE, w.data(), int(w.size()),
+                 reinterpret_cast<LPWSTR>(sortKey.data()), n);
+    return key + sortKey;
+}
+
 int CALLBACK fontRecord(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM list) {
     int len = 0;
     while (len < LF_FACESIZE && lf->lfFaceName[len] != 0)
         ++len;
-    addFontRecord(*reinterpret_cast<std::vector<std::string>*>(list),
-                  utf8Text(std::wstring_view(lf->lfFaceName, std::size_t(len))),
-                  sameNameInUserLocale);
+    reinterpret_cast<FontRecordList*>(list)->add(
+        utf8Text(std::wstring_view(lf->lfFaceName, std::size_t(len))));
     return 1; // go on
 }
 
 } // namespace
 
+FontRecordList userLocaleFontRecords() {
+    return FontRecordList(sameNameInUserLocale, nameKeyInUserLocale);
+}
+
 void TPlatformExtensions::GetSystemFonts(std::vector<std::string>& FontList) {
     HDC dc = GetDC(nullptr);
     LOGFONTW lf{};
     lf.lfCharSet = DEFAULT_CHARSET; // every family in every character set
+    FontRecordList records = userLocaleFontRecords();
+    records.startWith(FontList);
     EnumFontFamiliesExW(dc, &lf, reinterpret_cast<FONTENUMPROCW>(fontRecord),
-                        reinterpret_cast<LPARAM>(&FontList), 0);
+                        reinterpret_cast<LPARAM>(&records), 0);
     ReleaseDC(nullptr, dc);
+    FontList = records.names();
 }
 
 #else
@@ -78,8 +99,11 @@ void TPlatformExtensions::GetSystemFonts(std::vector<std::string>& FontList) {
     // fontconfig yields one record per font file in no useful order; ordered by name,
     // a family's records come back to back, as GDI gives them, and the rule folds them.
     std::sort(records.begin(), records.end());
+    FontRecordList list;
+    list.startWith(FontList);
     for (const auto& r : records)
-        addFontRecord(FontList, r);
+        list.add(r);
+    FontList = list.names();
 }
 
 #endif

@@ -2,6 +2,8 @@
 // records collapsed by the core's rule. Sorting is the caller's.
 #pragma once
 
+#include "font_names.h"
+
 #include <string>
 #include <vector>
 
@@ -15,5 +17,11 @@ class TPlatformExtensions {
 
 // The process-wide instance, there before any window.
 TPlatformExtensions& PlatformExtensions();
+
+#ifdef _WIN32
+// The rule's list under the user's locale: whole names of the same length, equal
+// without regard to case, as Windows compares them.
+FontRecordList userLocaleFontRecords();
+#endif
 
 } // namespace qm

@@ -1,4 +1,5 @@
 #include "font_names.h"
+#include "font_records.h"
 
 #include <gtest/gtest.h>
 
@@ -41,3 +42,54 @@ TEST(FontRecords, NamesCompareWholeAndWithoutCase) {
 }
 
 } // namespace
+
+// The linear list gives exactly what the rule as it reads gives: the cases above, and
+// 10,000 generated records.
+TEST(FontRecords, TheLinearListMatchesTheRuleAsItReads) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"A", "A", "A"},
+        {"A", "B", "A"},
+        {"A", "B", "A", "A"},
+        {"Arial", "arial", "ARIAL"},
+        {"@MS Gothic", "@MS Gothic", "MS Gothic"},
+        {"A", "B", "B", "A", "a", "B", "b", "b"},
+        qmtest::generatedFontRecords(10000),
+    };
+    for (const auto& records : cases) {
+        std::vector<std::string> reference;
+        qm::FontRecordList linear;
+        for (const auto& r : records) {
+            qm::addFontRecord(reference, r);
+            linear.add(r);
+        }
+        EXPECT_EQ(linear.names(), reference) << records.size() << " records";
+        if (records.size() == 10000) {
+            EXPECT_LT(reference.size(), records.size()); // the runs were folded
+            EXPECT_GT(reference.size(), records.size() / 4);
+        }
+    }
+}
+
+TEST(FontRecords, EntriesAlreadyInTheListCountAsTheRuleSeesThem) {
+    for (const std::vector<std::string>& start :
+         {std::vector<std::string>{"B", "A"}, std::vector<std::string>{"A", "a"}}) {
+        std::vector<std::string> reference = start;
+        qm::FontRecordList linear;
+        linear.startWith(start);
+        for (const char* r : {"A", "a", "B", "A"}) {
+            qm::addFontRecord(reference, r);
+            linear.add(r);
+        }
+        EXPECT_EQ(linear.names(), reference);
+    }
+}
+
+TEST(FontRecords, TheFoldedKeyIsEqualExactlyWhenTheNamesAre) {
+    const std::vector<std::string> names = {
+        "DejaVu Sans",   "dejavu SANS",   "DejaVu", "Ärger",    "ärger",
+        "ＭＳ ゴシック", "ｍｓ ゴシック", "\xC3",   "\xC3\xA4", ""};
+    for (const auto& a : names)
+        for (const auto& b : names)
+            EXPECT_EQ(qm::foldedNameKey(a) == qm::foldedNameKey(b), qm::sameNameIgnoringCase(a, b))
+                << a << " / " << b;
+}

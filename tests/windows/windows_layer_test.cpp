@@ -2,9 +2,11 @@
 #include "exe_path.h"
 #include "file_store.h"
 #include "font_names.h"
+#include "font_records.h"
 #include "ini_file.h"
 #include "settings_location.h"
 #include "system_fonts.h"
+#include "wide_text.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,35 @@ TEST(GdiFonts, ListsEveryFamilyWithConsecutiveRecordsCollapsed) {
     const bool oursVertical = std::any_of(
         ours.begin(), ours.end(), [](const std::string& r) { return !r.empty() && r[0] == '@'; });
     EXPECT_EQ(oursVertical, rawVertical);
+}
+
+// The system's own enumeration through the rule as it reads gives what the program
+// lists; and generated records give the same through the linear list, under the
+// user's locale comparison, as through the rule as it reads.
+TEST(GdiFonts, TheLinearListMatchesTheRuleUnderTheUsersLocale) {
+    const auto sameInUserLocale = [](std::string_view a, std::string_view b) {
+        const std::wstring wa = qm::wideText(a), wb = qm::wideText(b);
+        return wa.size() == wb.size() &&
+               CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa.data(), int(wa.size()),
+                              wb.data(), int(wb.size())) == CSTR_EQUAL;
+    };
+    auto system = rawRecords();
+    std::vector<std::string> reference;
+    for (const auto& r : system)
+        qm::addFontRecord(reference, r, sameInUserLocale);
+    std::vector<std::string> ours;
+    qm::PlatformExtensions().GetSystemFonts(ours);
+    EXPECT_EQ(ours, reference);
+
+    for (const auto& records : {qmtest::generatedFontRecords(2000), system}) {
+        std::vector<std::string> expected;
+        qm::FontRecordList linear = qm::userLocaleFontRecords();
+        for (const auto& r : records) {
+            qm::addFontRecord(expected, r, sameInUserLocale);
+            linear.add(r);
+        }
+        EXPECT_EQ(linear.names(), expected) << records.size() << " records";
+    }
 }
 
 // ---- the settings path ----
