@@ -173,6 +173,25 @@ void TForm1::Show() {
         FormShow();
     }
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    // Under a window manager wine may take the window's place from the manager's
+    // reparenting while the X window stands where it was asked: then no mouse message
+    // finds the program. The place is asked for once more once the window is mapped.
+    if (placed_) {
+        SetWindowPos(hwnd, nullptr, placedAt_.x, placedAt_.y, placedSize_.cx, placedSize_.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        keepPlace();
+    }
+}
+
+void TForm1::keepPlace() {
+    RECT r;
+    if (!placed_ || !IsWindowVisible(hwnd) || IsIconic(hwnd) || !GetWindowRect(hwnd, &r)) return;
+    if (r.left == placedAt_.x && r.top == placedAt_.y && r.right - r.left == placedSize_.cx &&
+        r.bottom - r.top == placedSize_.cy)
+        return;
+    ++placesReasserted;
+    SetWindowPos(hwnd, nullptr, placedAt_.x, placedAt_.y, placedSize_.cx, placedSize_.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::FormShow() {
@@ -613,6 +632,10 @@ void TForm1::render() {
     info.prcDirty = &dirty;
     UpdateLayeredWindowIndirect(hwnd, &info);
     ++frames;
+    placed_ = true;
+    placedAt_ = dst;
+    placedSize_ = size;
+    keepPlace();
 }
 
 // ---- the window procedure ----
@@ -812,9 +835,11 @@ void TForm1::mouseMove(WPARAM wp) {
                        int(std::lround((screen.x - windowDrag_->pressScreen.x) / scale_)),
                    windowDrag_->formAtPress.y +
                        int(std::lround((screen.y - windowDrag_->pressScreen.y) / scale_)));
-        SetWindowPos(hwnd, nullptr, LONG(std::lround((Left() + viewport_.rect.x) * scale_)),
-                     LONG(std::lround((Top() + viewport_.rect.y) * scale_)), 0, 0,
+        placedAt_ = {LONG(std::lround((Left() + viewport_.rect.x) * scale_)),
+                     LONG(std::lround((Top() + viewport_.rect.y) * scale_))};
+        SetWindowPos(hwnd, nullptr, placedAt_.x, placedAt_.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        keepPlace();
         return;
     }
     const int part = handleContains(p) ? 2 : barContains(p) ? 1 : 0;

@@ -96,9 +96,18 @@ class TForm1 : public qm::RulerForm {
     // The last frame's pixel (premultiplied 0xAARRGGBB) at a form point; 0 outside.
     std::uint32_t pixelAt(qm::PointF formPoint) const;
     int frames = 0; // how many times the window was drawn
+    // How many times the system's idea of the window's place differed from the place
+    // the program asked for, and was put right.
+    int placesReasserted = 0;
 
   private:
     bool ended_ = false; // the settings were taken care of by an end of the program
+    // The window's place and size as the program last asked for them (device pixels).
+    bool placed_ = false;
+    POINT placedAt_{0, 0};
+    SIZE placedSize_{0, 0};
+    // Puts the window back where the program asked when the system says otherwise.
+    void keepPlace();
     static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void mouseDown(unsigned button, WPARAM wp);

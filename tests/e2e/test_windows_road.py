@@ -251,6 +251,29 @@ def check_click_through(test):
     program.proc.kill()
 
 
+class WindowsUnderOpenbox(WindowsRoad):
+    """Under a window manager, the window must be where wine believes it is, or no
+    mouse message reaches the program."""
+    window_manager = True
+    test_start_turn_and_quit = None
+    test_a_prepared_settings_file_shows_in_the_bar = None
+    test_runs_from_a_folder_deeper_than_260_characters = None
+    test_the_settings_window_turns_colours_and_quits = None
+    test_shift_drag_snaps_and_the_keys_move_and_copy = None
+    test_clicks_off_the_ruler_reach_the_window_below = None
+    test_the_sessions_end_leaves_the_file = None
+
+    def test_ten_fresh_starts_each_answer_a_right_click_with_the_menu(self):
+        for start in range(10):
+            with self.subTest(start=start):
+                program = self.start()
+                self.wait_bar(GREEN_YELLOW, name=f"win-openbox-start-{start}")
+                # Right click on the bar, then the menu's last item: 終了.
+                self.quit_from_the_menu(program)
+                self.assertIsNotNone(program.settings())
+                program.close()
+
+
 class WindowsClickThroughUnderOpenbox(WindowsRoad):
     window_manager = True
     test_start_turn_and_quit = None

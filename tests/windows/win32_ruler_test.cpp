@@ -255,6 +255,34 @@ TEST_F(Win32Ruler, StartsWithTheDocumentedRulerAndLabels) {
     EXPECT_TRUE(ex & WS_EX_APPWINDOW); // a task-bar entry, to restore it from
 }
 
+// The system's idea of the window's place is held to the program's: shown, it is where
+// the program asked, even when the system had it elsewhere meanwhile (under a window
+// manager wine can lose the place, and then no click arrives); a drawing puts it back
+// too.
+TEST_F(Win32Ruler, TheWindowStandsWhereTheProgramAskedAndIsPutBack) {
+    const auto asked = [&] {
+        const qm::Viewport v = f->viewport();
+        return POINT{LONG(std::lround((f->Left() + v.rect.x) * f->scale())),
+                     LONG(std::lround((f->Top() + v.rect.y) * f->scale()))};
+    };
+    RECT r;
+    GetWindowRect(f->hwnd, &r);
+    EXPECT_EQ(r.left, asked().x);
+    EXPECT_EQ(r.top, asked().y);
+    ShowWindow(f->hwnd, SW_HIDE);
+    SetWindowPos(f->hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    f->Show();
+    pump();
+    GetWindowRect(f->hwnd, &r);
+    EXPECT_EQ(r.left, asked().x);
+    EXPECT_EQ(r.top, asked().y);
+    SetWindowPos(f->hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pressKey(f->hwnd, VK_NEXT, false); // a turn: the window is drawn again
+    GetWindowRect(f->hwnd, &r);
+    EXPECT_EQ(r.left, asked().x);
+    EXPECT_EQ(r.top, asked().y);
+}
+
 TEST_F(Win32Ruler, TheLayeredBitmapHasTheBarColourInsideAndNothingOutside) {
     // Below the numbers, inside the bar: fill and face each at opacity 0.5.
     const std::uint32_t in = f->pixelAt(onBar(150, 40));
