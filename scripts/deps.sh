@@ -21,7 +21,12 @@ test_pkgs=(
 
 case "${1:-test}" in
   run) pkgs=("${run_pkgs[@]}") ;;
-  test) pkgs=("${run_pkgs[@]}" "${test_pkgs[@]}") ;;
+  test)
+    pkgs=("${run_pkgs[@]}" "${test_pkgs[@]}")
+    # Node and npm for the workflow check, from Debian unless a Node is there already
+    # (another vendor's nodejs package carries its own npm and conflicts with Debian's).
+    command -v node >/dev/null && command -v npm >/dev/null || pkgs+=(nodejs npm)
+    ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
 

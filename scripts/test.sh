@@ -15,6 +15,9 @@ echo "== source format (.clang-format)"
 source_files() { find src tests bench fuzz packaging -name '*.cpp' -o -name '*.h'; }
 source_files | xargs clang-format --dry-run --Werror
 
+echo "== the hosted-runner workflow (GitHub's workflow parser)"
+bash scripts/check-workflows.sh
+
 echo "== core tests under the sanitizers"
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j"$jobs"
