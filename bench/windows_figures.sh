@@ -53,7 +53,19 @@ for _ in 1 2 3 4 5; do (cd "$work" && first_frame /usr/bin/wine "$work/Quillmark
 for _ in 1 2 3 4 5; do (cd "$work" && QT_QPA_PLATFORM=xcb first_frame "$work/Quillmark-qt"); done | median |
   sed 's/^/  Qt build: /'
 echo "one handle move end to end:"
-wine build/mingw/tests/windows/win32_move_bench.exe | sed 's/^/  Quillmark.exe under wine: /'
+# A screen that holds a 5000-unit bar at 45° from its centre, on an X server of its own.
+big_fd=$(mktemp)
+Xvfb -displayfd 3 -screen 0 10400x7400x24 -nolisten tcp 3>"$big_fd" 2>/dev/null &
+big=$!
+for _ in $(seq 100); do [ -s "$big_fd" ] && break; sleep 0.1; done
+(
+  export DISPLAY=":$(cat "$big_fd")"
+  wineserver -k 2>/dev/null || true
+  wine build/mingw/tests/windows/win32_move_bench.exe | sed 's/^/  Quillmark.exe under wine: /'
+  wineserver -k 2>/dev/null || true
+)
+kill "$big" 2>/dev/null || true
+rm -f "$big_fd"
 QT_QPA_PLATFORM=xcb build/dev/bench/bench_ruler --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_filter='HandleMove/(300|2000)$' 2>/dev/null |
   awk '/median/ {print "  Qt build: " $1 " " $2 " " $3}'

@@ -5,6 +5,7 @@
 
 #include "ruler_state.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,15 @@ inline constexpr double kNumberTop = 10;  // numbers sit under the long ticks
 inline constexpr double kNumberLeft = 10; // a number's box starts this far left of its tick
 // Beyond any screen: a face this wide is not drawn at all (nor its bitmap made).
 inline constexpr int kMaxFaceWidth = 65536;
+// A front end that keeps the face between drawings may draw it for the bar's width
+// rounded up to a multiple of this, and show only the bar's width of it: the face of a
+// longer bar is the same up to that width, so a drag redraws it only now and then.
+inline constexpr int kFaceWidthStep = 256;
+inline int faceStepWidth(int haba) {
+    return haba <= 0 ? haba
+                     : std::min(kMaxFaceWidth,
+                                (haba + kFaceWidthStep - 1) / kFaceWidthStep * kFaceWidthStep);
+}
 
 struct ScaleLine {
     double x1, y1, x2, y2; // a 1-unit stroke along the segment

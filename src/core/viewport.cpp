@@ -88,4 +88,20 @@ Viewport tightViewport(const RulerGeometry& g, float barAngleDeg) {
     return {{left, top, right - left, bottom - top}, 0};
 }
 
+Viewport followTightViewport(const RulerGeometry& g, float barAngleDeg, const Viewport& current) {
+    const Viewport tight = tightViewport(g, barAngleDeg);
+    const RectI& c = current.rect;
+    const RectI& t = tight.rect;
+    if (c.w > 0 && c.h > 0 && t.x >= c.x && t.y >= c.y && t.x + t.w <= c.x + c.w &&
+        t.y + t.h <= c.y + c.h)
+        return current;
+    const int fw = std::max(g.formWidth, 0), fh = std::max(g.formHeight, 0);
+    const int dx = int(std::max(kViewportSlack, std::ceil(t.w / 16.0)));
+    const int dy = int(std::max(kViewportSlack, std::ceil(t.h / 16.0)));
+    const int left = std::max(t.x - dx, 0), top = std::max(t.y - dy, 0);
+    const int right = std::min(t.x + t.w + dx, fw), bottom = std::min(t.y + t.h + dy, fh);
+    if (right <= left || bottom <= top) return tight;
+    return {{left, top, right - left, bottom - top}, 0};
+}
+
 } // namespace qm

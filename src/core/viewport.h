@@ -57,4 +57,11 @@ Viewport followViewport(const RulerGeometry& g, const Viewport& current);
 // (a layered window on Windows). Its radius is 0.
 Viewport tightViewport(const RulerGeometry& g, float barAngleDeg);
 
+// During a gesture, for such a window system: `current` while it still holds the
+// ruler's tight rectangle; otherwise that rectangle with room to grow on every side (a
+// sixteenth of its width and height, at least kViewportSlack), cut to the form. A drag
+// then resizes the window a few times rather than at every move (a new size costs a
+// new bitmap); at its end the window goes back to the tight rectangle.
+Viewport followTightViewport(const RulerGeometry& g, float barAngleDeg, const Viewport& current);
+
 } // namespace qm

@@ -40,6 +40,22 @@ Gdiplus::Color withOpacity(qm::TAlphaColor c, float opacity) {
                           BYTE(c & 0xFF));
 }
 
+// A colour at an opacity, premultiplied, as the DIB holds it (0xAARRGGBB).
+std::uint32_t premultiplied(qm::TAlphaColor c, float opacity) {
+    const double a = double((c >> 24) & 0xFF) * std::clamp(double(opacity), 0.0, 1.0) / 255;
+    const auto ch = [&](int shift) {
+        return std::uint32_t(std::lround(((c >> shift) & 0xFF) * a));
+    };
+    return (std::uint32_t(std::lround(a * 255)) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+}
+
+// Each channel of a premultiplied pixel times `k` in 0..256.
+inline std::uint32_t scaled(std::uint32_t p, std::uint32_t k) {
+    const std::uint32_t rb = ((p & 0x00FF00FFu) * k >> 8) & 0x00FF00FFu;
+    const std::uint32_t ag = (((p >> 8) & 0x00FF00FFu) * k) & 0xFF00FF00u;
+    return rb | ag;
+}
+
 // A GDI+ font for a font description; a family that is not installed falls back to
 // a generic one, as the settings file may name any family.
 std::unique_ptr<Gdiplus::Font> makeFont(const qm::FontDesc& d) {
@@ -316,24 +332,42 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
         qm::layoutScale(Rectangle1.Width, Rectangle1.Height, s.sasiIro, iro, faceHundred_, s.haba);
     Circle1Fill = s.sasiIro;
     if (face.bitmapWidth <= 0 || face.bitmapHeight <= 0) return;
+    // The face is drawn for the width rounded up to a step, at the monitor's
+    // resolution, and only when something it shows changed: the bar shows its own
+    // width of it.
+    const FaceKey key{
+        font,  face.background, face.ink, qm::faceStepWidth(face.bitmapWidth), face.bitmapHeight,
+        scale_};
+    if (Image1 && faceKey_ && sameFont(faceKey_->font, key.font) &&
+        faceKey_->background == key.background && faceKey_->ink == key.ink &&
+        faceKey_->stepWidth == key.stepWidth && faceKey_->height == key.height &&
+        faceKey_->scale == key.scale)
+        return;
+    std::int32_t stepHaba = 0;
+    const qm::ScaleFace drawn = qm::layoutScale(float(key.stepWidth), Rectangle1.Height, s.sasiIro,
+                                                iro, faceHundred_, stepHaba);
+    const int pw = int(std::ceil(key.stepWidth * scale_));
+    const int ph = int(std::ceil(key.height * scale_));
     // Never cleared: a new size gives a new, transparent face, while the same size
     // keeps the previous one under the new drawing.
-    if (!Image1 || int(Image1->GetWidth()) != face.bitmapWidth ||
-        int(Image1->GetHeight()) != face.bitmapHeight) {
-        Image1 = std::make_unique<Gdiplus::Bitmap>(face.bitmapWidth, face.bitmapHeight,
-                                                   PixelFormat32bppPARGB);
+    if (!Image1 || int(Image1->GetWidth()) != pw || int(Image1->GetHeight()) != ph) {
+        Image1 = std::make_unique<Gdiplus::Bitmap>(pw, ph, PixelFormat32bppPARGB);
         if (Image1->GetLastStatus() != Gdiplus::Ok) {
             Image1.reset(); // no memory for it: no face rather than a failure
+            faceKey_.reset();
             return;
         }
     }
+    faceKey_ = key;
+    ++faceVersion_;
     Gdiplus::Graphics g(Image1.get());
     g.SetCompositingMode(Gdiplus::CompositingModeSourceOver);
+    g.ScaleTransform(float(scale_), float(scale_));
     Gdiplus::SolidBrush background(withOpacity(face.background, 1));
-    g.FillRectangle(&background, 0, 0, face.bitmapWidth, face.bitmapHeight);
+    g.FillRectangle(&background, 0, 0, key.stepWidth, key.height);
     // Lines are axis-aligned: each a crisp one-unit strip on the whole-unit grid.
     Gdiplus::SolidBrush ink(withOpacity(face.ink, 1));
-    for (const auto& l : face.lines) {
+    for (const auto& l : drawn.lines) {
         if (l.x1 == l.x2)
             g.FillRectangle(&ink, Gdiplus::RectF(float(l.x1), float(l.y1), 1, float(l.y2 - l.y1)));
         else
@@ -345,7 +379,8 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
         faceTexts_.clear();
         faceInk_ = face.ink;
     }
-    for (const auto& t : face.texts) {
+    g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit); // grayscale
+    for (const auto& t : drawn.texts) {
         const FaceText& text = faceText(t.text, font, face.ink);
         if (!text.bitmap) continue;
         const double bw = t.right - t.left, bh = t.bottom - t.top;
@@ -355,8 +390,15 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
         const double y = t.vertical == qm::TextAlign::Leading  ? t.top
                          : t.vertical == qm::TextAlign::Center ? t.top + (bh - text.height) / 2
                                                                : t.bottom - text.height;
-        g.DrawImage(text.bitmap.get(), INT(std::lround(x)) - kTextPad,
-                    INT(std::lround(y)) - kTextPad);
+        if (scale_ == 1) {
+            g.DrawImage(text.bitmap.get(), INT(std::lround(x)) - kTextPad,
+                        INT(std::lround(y)) - kTextPad);
+        } else { // drawn at the monitor's resolution, not a copy scaled up
+            const std::wstring w = wide(t.text);
+            g.DrawString(w.c_str(), int(w.size()), &cachedFont(font),
+                         Gdiplus::PointF(float(std::lround(x)), float(std::lround(y))),
+                         Gdiplus::StringFormat::GenericTypographic(), &ink);
+        }
     }
 }
 
@@ -482,8 +524,12 @@ qm::PointF TForm1::formPointAt(POINT screen) const {
 
 void TForm1::geometryChanged(bool) {
     // A layered window is moved, resized and repainted in one call, and each call
-    // costs in proportion to its area: the window holds the ruler tightly.
-    viewport_ = qm::tightViewport(rulerGeometry(), Rectangle1.RotationAngle);
+    // costs in proportion to its area: the window holds the ruler tightly. During a
+    // handle drag it keeps its size while the ruler stays inside, growing in steps (a
+    // new size is a new bitmap and a whole drawing); the drag's end shrinks it.
+    viewport_ = handleDrag_
+                    ? qm::followTightViewport(rulerGeometry(), Rectangle1.RotationAngle, viewport_)
+                    : qm::tightViewport(rulerGeometry(), Rectangle1.RotationAngle);
     if (shown_) render();
 }
 
@@ -525,6 +571,163 @@ RECT TForm1::coverInDib() const {
             px(std::ceil(b + m + 1), v.y, dibH_)};
 }
 
+void TForm1::composeBar() {
+    const std::uint32_t fill = premultiplied(Rectangle1.Fill, Rectangle1.Opacity);
+    if (composedVersion_ == faceVersion_ && composedFill_ == Rectangle1.Fill &&
+        composedOpacity_ == Rectangle1.Opacity && (!Image1 || !barImage_.empty()))
+        return;
+    composedVersion_ = faceVersion_;
+    composedFill_ = Rectangle1.Fill;
+    composedOpacity_ = Rectangle1.Opacity;
+    barImage_.clear();
+    barImageW_ = barImageH_ = 0;
+    if (!Image1) return;
+    const int fw = int(Image1->GetWidth()), fh = int(Image1->GetHeight());
+    Gdiplus::BitmapData data;
+    Gdiplus::Rect all(0, 0, fw, fh);
+    if (Image1->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) !=
+        Gdiplus::Ok)
+        return;
+    barImage_.resize(std::size_t(fw) * std::size_t(fh));
+    const std::uint32_t k =
+        std::uint32_t(std::lround(std::clamp(double(Rectangle1.Opacity), 0.0, 1.0) * 256));
+    for (int y = 0; y < fh; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const BYTE*>(data.Scan0) + std::ptrdiff_t(y) * data.Stride);
+        for (int x = 0; x < fw; ++x) {
+            // The face at the bar's opacity over the fill.
+            const std::uint32_t f = scaled(row[x], k);
+            barImage_[std::size_t(y) * std::size_t(fw) + std::size_t(x)] =
+                f + scaled(fill, 256 - ((f >> 24) + ((f >> 24) >> 7)));
+        }
+    }
+    Image1->UnlockBits(&data);
+    barImageW_ = fw;
+    barImageH_ = fh;
+}
+
+void TForm1::drawBarTurned(std::vector<std::pair<int, int>>& spans) {
+    const qm::RectI& v = viewport_.rect;
+    const double s = scale_;
+    const double a = double(Rectangle1.RotationAngle) * 3.14159265358979323846 / 180;
+    const double c = std::cos(a), sn = std::sin(a);
+    // In the bar's own device pixels: along it (u) and across it (t).
+    const double W = double(Rectangle1.Width) * s, H = double(Rectangle1.Height) * s;
+    // The face shows its Round(width) of the bar; the fill alone beyond it.
+    const double faceEnd = std::min(double(rulerState.haba) * s, double(barImageW_));
+    const std::uint32_t fill = premultiplied(Rectangle1.Fill, Rectangle1.Opacity);
+    const int fw = barImageW_, fh = barImageH_;
+    const auto texel = [&](int x, int y) -> std::uint32_t {
+        if (x < 0) x = 0;
+        if (y < 0) y = 0;
+        if (y >= fh) y = fh - 1;
+        if (fw == 0 || x >= int(faceEnd) || fh == 0) return fill;
+        return barImage_[std::size_t(y) * std::size_t(fw) + std::size_t(x)];
+    };
+    auto* px = static_cast<std::uint32_t*>(bits_);
+    for (int y = 0; y < dibH_; ++y) {
+        // The pixel centres of this row, in bar pixels, at x = 0, and per step in x.
+        const double fy = double(v.y) + (y + 0.5) / s - Rectangle1.Y;
+        const double fx0 = double(v.x) + 0.5 / s - Rectangle1.X;
+        const double u0 = (fx0 * c + fy * sn) * s, t0 = (-fx0 * sn + fy * c) * s;
+        const double du = c, dt = -sn;
+        // The columns where u lies in -1..W+1 and t in -1..H+1.
+        double lo = 0, hi = dibW_ - 1;
+        const auto within = [&](double start, double step, double from, double to) {
+            if (std::abs(step) < 1e-12) {
+                if (start < from || start > to) hi = -1;
+                return;
+            }
+            double x0 = (from - start) / step, x1 = (to - start) / step;
+            if (x0 > x1) std::swap(x0, x1);
+            lo = std::max(lo, std::ceil(x0));
+            hi = std::min(hi, std::floor(x1));
+        };
+        within(u0, du, -1, W + 1);
+        within(t0, dt, -1, H + 1);
+        if (!(lo <= hi)) continue;
+        const int x0 = int(lo), x1 = int(hi) + 1;
+        spans[std::size_t(y)] = {x0, x1};
+        std::uint32_t* out = px + std::size_t(y) * std::size_t(dibW_);
+        // Along the row in 16.16 fixed point: the sample point (pixel centre less half a
+        // texel) and its steps.
+        constexpr double kOne = 65536;
+        std::int64_t su = std::llround((u0 + du * x0 - 0.5) * kOne);
+        std::int64_t st = std::llround((t0 + dt * x0 - 0.5) * kOne);
+        const std::int64_t dsu = std::llround(du * kOne), dst = std::llround(dt * kOne);
+        // Inside by more than half a pixel from every side: whole coverage.
+        const std::int64_t suMax = std::llround((W - 1) * kOne),
+                           stMax = std::llround((H - 1) * kOne);
+        for (int x = x0; x < x1; ++x, su += dsu, st += dst) {
+            // Texel centres sit at half-integers: the sample lies between iu and iu + 1.
+            const std::int64_t fu = su + 2 * std::int64_t(kOne), ft = st + 2 * std::int64_t(kOne);
+            const int iu = int(fu >> 16) - 2, it = int(ft >> 16) - 2;
+            const std::uint32_t wu = std::uint32_t(fu >> 8) & 0xFF,
+                                wt = std::uint32_t(ft >> 8) & 0xFF;
+            std::uint32_t sample;
+            if (iu >= 0 && iu + 1 < int(faceEnd) && it >= 0 && it + 1 < fh) {
+                const std::uint32_t* p = barImage_.data() + std::size_t(it) * std::size_t(fw) + iu;
+                const std::uint32_t top = scaled(p[0], 256 - wu) + scaled(p[1], wu);
+                const std::uint32_t bottom = scaled(p[fw], 256 - wu) + scaled(p[fw + 1], wu);
+                sample = scaled(top, 256 - wt) + scaled(bottom, wt);
+            } else {
+                const std::uint32_t top =
+                    scaled(texel(iu, it), 256 - wu) + scaled(texel(iu + 1, it), wu);
+                const std::uint32_t bottom =
+                    scaled(texel(iu, it + 1), 256 - wu) + scaled(texel(iu + 1, it + 1), wu);
+                sample = scaled(top, 256 - wt) + scaled(bottom, wt);
+            }
+            if (su >= 0 && su <= suMax && st >= 0 && st <= stMax) {
+                out[x] = sample;
+                continue;
+            }
+            // Edge coverage along each axis, for antialiased sides.
+            const double u = double(su) / kOne + 0.5, t = double(st) / kOne + 0.5;
+            const double cu = std::clamp(std::min(u, W - u) + 0.5, 0.0, 1.0);
+            const double ct = std::clamp(std::min(t, H - t) + 0.5, 0.0, 1.0);
+            const std::uint32_t cover = std::uint32_t(cu * ct * 256 + 0.5);
+            if (cover != 0) out[x] = cover >= 256 ? sample : scaled(sample, cover);
+        }
+    }
+}
+
+std::vector<std::uint32_t> TForm1::referenceBar() const {
+    // Each pixel the average of 4 × 4 points inside it, each taking the texel it falls
+    // on (or nothing outside the bar): slow, plain, and independent of the placing's
+    // interpolation and edge coverage.
+    std::vector<std::uint32_t> out(std::size_t(dibW_) * std::size_t(dibH_), 0);
+    if (out.empty() || !barShown()) return out;
+    const qm::RectI& v = viewport_.rect;
+    const double s = scale_;
+    const double a = double(Rectangle1.RotationAngle) * 3.14159265358979323846 / 180;
+    const double c = std::cos(a), sn = std::sin(a);
+    const double W = double(Rectangle1.Width) * s, H = double(Rectangle1.Height) * s;
+    const double faceEnd = std::min(double(rulerState.haba) * s, double(barImageW_));
+    const std::uint32_t fill = premultiplied(Rectangle1.Fill, Rectangle1.Opacity);
+    for (int y = 0; y < dibH_; ++y)
+        for (int x = 0; x < dibW_; ++x) {
+            std::uint32_t sum[4] = {0, 0, 0, 0};
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    const double fx = v.x + (x + (i + 0.5) / 4) / s - Rectangle1.X;
+                    const double fy = v.y + (y + (j + 0.5) / 4) / s - Rectangle1.Y;
+                    const double u = (fx * c + fy * sn) * s, t = (-fx * sn + fy * c) * s;
+                    if (u < 0 || u >= W || t < 0 || t >= H) continue;
+                    const int iu = int(u), it = std::min(int(t), barImageH_ - 1);
+                    const std::uint32_t p = (u < faceEnd && barImageH_ > 0)
+                                                ? barImage_[std::size_t(it) * barImageW_ + iu]
+                                                : fill;
+                    for (int k = 0; k < 4; ++k)
+                        sum[k] += (p >> (8 * k)) & 0xFF;
+                }
+            std::uint32_t p = 0;
+            for (int k = 0; k < 4; ++k)
+                p |= ((sum[k] + 8) / 16) << (8 * k);
+            out[std::size_t(y) * dibW_ + x] = p;
+        }
+    return out;
+}
+
 void TForm1::render() {
     const qm::RectI& v = viewport_.rect;
     const int w = std::max(1, int(std::ceil(v.w * scale_)));
@@ -562,46 +765,52 @@ void TForm1::render() {
     if (!whole) UnionRect(&dirty, &lastCover_, &now);
     lastCover_ = now;
     if (dirty.right <= dirty.left || dirty.bottom <= dirty.top) return;
-    for (LONG y = dirty.top; y < dirty.bottom; ++y)
-        std::memset(static_cast<std::uint32_t*>(bits_) + std::size_t(y) * std::size_t(w) +
-                        std::size_t(dirty.left),
-                    0, std::size_t(dirty.right - dirty.left) * 4);
-    {
-        // GDI+ straight into the DIB's bits, premultiplied, so per-pixel alpha is kept.
-        Gdiplus::Bitmap canvas(w, h, w * 4, PixelFormat32bppPARGB, static_cast<BYTE*>(bits_));
-        Gdiplus::Graphics g(&canvas);
-        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
-        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        g.SetClip(Gdiplus::Rect(dirty.left, dirty.top, dirty.right - dirty.left,
-                                dirty.bottom - dirty.top));
-        g.ScaleTransform(float(scale_), float(scale_));
-        g.TranslateTransform(float(-v.x), float(-v.y));
-        // A bar asked to be narrower than nothing shows no face.
-        if (barShown()) {
-            const Gdiplus::GraphicsState st = g.Save();
-            g.TranslateTransform(Rectangle1.X, Rectangle1.Y);
-            g.RotateTransform(Rectangle1.RotationAngle);
-            Gdiplus::SolidBrush fill(withOpacity(Rectangle1.Fill, Rectangle1.Opacity));
-            g.FillRectangle(&fill, Gdiplus::RectF(0, 0, Rectangle1.Width, Rectangle1.Height));
-            if (Image1) {
-                // The face at the bar's opacity, 1:1 (it is Round(width) wide).
-                Gdiplus::ColorMatrix m = {{{1, 0, 0, 0, 0},
-                                           {0, 1, 0, 0, 0},
-                                           {0, 0, 1, 0, 0},
-                                           {0, 0, 0, Rectangle1.Opacity, 0},
-                                           {0, 0, 0, 0, 1}}};
-                Gdiplus::ImageAttributes attrs;
-                attrs.SetColorMatrix(&m);
-                const float fw = float(Image1->GetWidth()), fh = float(Image1->GetHeight());
-                g.DrawImage(Image1.get(), Gdiplus::RectF(0, 0, fw, fh), 0, 0, fw, fh,
-                            Gdiplus::UnitPixel, &attrs);
-            }
-            g.Restore(st);
+    auto* px = static_cast<std::uint32_t*>(bits_);
+    if (whole) {
+        std::memset(px, 0, std::size_t(w) * std::size_t(h) * 4);
+    } else {
+        // Only what the last frame drew: the bar's spans and the handle's box.
+        for (std::size_t y = 0; y < barSpans_.size() && y < std::size_t(h); ++y) {
+            const auto [x0, x1] = barSpans_[y];
+            if (x1 > x0)
+                std::memset(px + y * std::size_t(w) + std::size_t(x0), 0, std::size_t(x1 - x0) * 4);
         }
-        const auto hr = handleRect();
-        if (std::isfinite(hr.x) && std::isfinite(hr.y) && std::isfinite(hr.w) &&
-            std::isfinite(hr.h)) {
+        for (LONG y = std::max(lastHandle_.top, 0L); y < std::min(lastHandle_.bottom, LONG(h));
+             ++y) {
+            const LONG x0 = std::max(lastHandle_.left, 0L),
+                       x1 = std::min(lastHandle_.right, LONG(w));
+            if (x1 > x0)
+                std::memset(px + std::size_t(y) * std::size_t(w) + std::size_t(x0), 0,
+                            std::size_t(x1 - x0) * 4);
+        }
+    }
+    barSpans_.assign(std::size_t(h), {0, 0});
+    if (barShown()) {
+        composeBar();
+        drawBarTurned(barSpans_);
+    }
+    const auto hr = handleRect();
+    lastHandle_ = {0, 0, 0, 0};
+    if (std::isfinite(hr.x) && std::isfinite(hr.y) && std::isfinite(hr.w) && std::isfinite(hr.h)) {
+        // The handle's box only, cut to the bitmap: GDI+ straight into the DIB's bits
+        // there, premultiplied, so per-pixel alpha is kept.
+        const RECT box{std::clamp(LONG(std::floor((hr.x - v.x) * scale_)) - 2, 0L, LONG(w)),
+                       std::clamp(LONG(std::floor((hr.y - v.y) * scale_)) - 2, 0L, LONG(h)),
+                       std::clamp(LONG(std::ceil((hr.x + hr.w - v.x) * scale_)) + 2, 0L, LONG(w)),
+                       std::clamp(LONG(std::ceil((hr.y + hr.h - v.y) * scale_)) + 2, 0L, LONG(h))};
+        if (box.right > box.left && box.bottom > box.top) {
+            lastHandle_ = box;
+            Gdiplus::Bitmap canvas(
+                box.right - box.left, box.bottom - box.top, w * 4, PixelFormat32bppPARGB,
+                reinterpret_cast<BYTE*>(px + std::size_t(box.top) * std::size_t(w) +
+                                        std::size_t(box.left)));
+            Gdiplus::Graphics g(&canvas);
+            g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+            g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+            g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+            g.TranslateTransform(float(-box.left), float(-box.top));
+            g.ScaleTransform(float(scale_), float(scale_));
+            g.TranslateTransform(float(-v.x), float(-v.y));
             const float d = std::min(hr.w, hr.h);
             Gdiplus::SolidBrush disc(withOpacity(Circle1Fill, Selection1.Opacity));
             g.FillEllipse(&disc, hr.x + hr.w / 2 - d / 2, hr.y + hr.h / 2 - d / 2, d, d);
@@ -630,7 +839,12 @@ void TForm1::render() {
     info.pblend = &blend;
     info.dwFlags = ULW_ALPHA;
     info.prcDirty = &dirty;
+    LARGE_INTEGER t0, t1, freq;
+    QueryPerformanceCounter(&t0);
     UpdateLayeredWindowIndirect(hwnd, &info);
+    QueryPerformanceCounter(&t1);
+    QueryPerformanceFrequency(&freq);
+    updateMs += double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart);
     ++frames;
     placed_ = true;
     placedAt_ = dst;
@@ -668,8 +882,14 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONDOWN:
         mouseDown(kMiddle, wp);
         return 0;
-    case WM_MOUSEMOVE:
+    case WM_MOUSEMOVE: {
+        LARGE_INTEGER t0, t1, freq;
+        QueryPerformanceCounter(&t0);
         mouseMove(wp);
+        QueryPerformanceCounter(&t1);
+        QueryPerformanceFrequency(&freq);
+        moveMs += double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart);
+    }
         return 0;
     case WM_LBUTTONUP:
         mouseUp(kLeft);

@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Gdiplus {
 class Bitmap;
@@ -95,7 +97,9 @@ class TForm1 : public qm::RulerForm {
 
     // The last frame's pixel (premultiplied 0xAARRGGBB) at a form point; 0 outside.
     std::uint32_t pixelAt(qm::PointF formPoint) const;
-    int frames = 0; // how many times the window was drawn
+    int frames = 0;      // how many times the window was drawn
+    double updateMs = 0; // the time spent handing the frames to the system, in all
+    double moveMs = 0;   // the time spent on pointer moves, the system's update included
     // How many times the system's idea of the window's place differed from the place
     // the program asked for, and was put right.
     int placesReasserted = 0;
@@ -157,6 +161,43 @@ class TForm1 : public qm::RulerForm {
     qm::TAlphaColor faceInk_ = 0;
     const FaceText& faceText(const std::string& text, const qm::FontDesc& font,
                              qm::TAlphaColor ink);
+    // What the face was last drawn for: it is drawn again only when one of these
+    // changes (the width in steps of kFaceWidthStep, so a drag rarely redraws it).
+    struct FaceKey {
+        qm::FontDesc font;
+        qm::TAlphaColor background = 0, ink = 0;
+        int stepWidth = 0, height = 0;
+        double scale = 0;
+    };
+    std::optional<FaceKey> faceKey_;
+    std::uint64_t faceVersion_ = 0;
+
+    // The bar before it is turned: the face over the fill at the bar's opacity,
+    // premultiplied, in device pixels; made again when the face, fill or opacity change.
+    std::vector<std::uint32_t> barImage_;
+    int barImageW_ = 0, barImageH_ = 0;
+    std::uint64_t composedVersion_ = ~std::uint64_t(0);
+    qm::TAlphaColor composedFill_ = 0;
+    float composedOpacity_ = -1;
+    void composeBar();
+    // The turned bar placed into the DIB by the program's own code, row by row over
+    // only the pixels it covers; `spans` gets, per DIB row, the columns drawn.
+    void drawBarTurned(std::vector<std::pair<int, int>>& spans);
+    // Per DIB row, the columns the last frame's bar covered: all that is cleared next.
+    std::vector<std::pair<int, int>> barSpans_;
+    RECT lastHandle_{0, 0, 0, 0};
+
+  public:
+    // The bar drawn plainly (each pixel the average of 4 × 4 point samples) into a
+    // buffer of the DIB's size: the reference the program's own placing is held to.
+    std::vector<std::uint32_t> referenceBar() const;
+    std::uint32_t dibPixel(int x, int y) const {
+        return bits_ && x >= 0 && y >= 0 && x < dibW_ && y < dibH_
+                   ? static_cast<const std::uint32_t*>(bits_)[std::size_t(y) * dibW_ + x]
+                   : 0;
+    }
+    int dibWidth() const { return dibW_; }
+    int dibHeight() const { return dibH_; }
 };
 
 extern TForm1* Form1;

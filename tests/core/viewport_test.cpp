@@ -186,6 +186,28 @@ TEST(TightViewport, HoldsTheRulerAtEveryAngleAndIsNoLargerThanItsBox) {
     EXPECT_EQ(qm::tightViewport(lost.geometry, 0).rect.w, 2 * int(qm::kViewportMinRadius));
 }
 
+// A drag with a tight window: moves inside the room keep the window as it is; leaving
+// it grows the window once, with room again; every viewport holds the ruler.
+TEST(TightViewport, DuringADragKeepsItsSizeInsideTheRoomAndGrowsOnceBeyond) {
+    qm::Viewport v = qm::tightViewport(turned(2000, 0).geometry, 0);
+    int resizes = 0;
+    for (double angle = 0; angle <= 1; angle += 0.1) { // small moves: within the room
+        const Ruler r = turned(2000 + angle, angle);
+        const qm::Viewport next = qm::followTightViewport(r.geometry, r.angle, v);
+        expectHolds(next, r);
+        expectInsideForm(next);
+        resizes += next.rect.w != v.rect.w || next.rect.h != v.rect.h;
+        v = next;
+    }
+    EXPECT_EQ(resizes, 1); // the first move leaves the tight box, then the room holds
+    const qm::Viewport roomy = v;
+    const Ruler far = turned(2000, 45);
+    v = qm::followTightViewport(far.geometry, far.angle, v);
+    expectHolds(v, far);
+    EXPECT_NE(v, roomy);
+    EXPECT_EQ(qm::followTightViewport(far.geometry, far.angle, v), v);
+}
+
 TEST(Viewport, NonFinitePartsAreLeftOutAndAHugeRadiusIsCut) {
     Ruler r = draggedTo(2220, 1080);
     r.geometry.barWidth = std::nanf("");

@@ -1,6 +1,9 @@
-// What one handle move costs the Windows ruler end to end (track computation, face,
-// the whole viewport drawn with GDI+ and handed to UpdateLayeredWindow), at bar
-// lengths of 300 and 2000 units: the median of many wiggles, printed. Not a test.
+// What one handle move costs the Windows ruler (the track computation, the face when
+// its width step changes, the turned bar placed into the bitmap, the handle, and the
+// bitmap handed to UpdateLayeredWindowIndirect), at bar lengths of 300, 2000 and 5000
+// units and at 0° and 45°: medians of many wiggles, split into the program's own work
+// and the system's update. Needs a screen that holds the handle (bench/
+// windows_figures.sh gives it one 10400 × 7400). Not a test.
 #include "program.h"
 
 #include <algorithm>
@@ -22,36 +25,50 @@ void post(TForm1* f, UINT msg, qm::PointF at, WPARAM keys) {
     PostMessageW(f->hwnd, msg, keys, 0);
     pump();
 }
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 } // namespace
 
 int main() {
     LARGE_INTEGER freq;
     QueryPerformanceFrequency(&freq);
-    for (int length : {300, 2000}) {
-        SetCursorPos(500, 500);
-        auto program = qm::win::createWindows();
-        TForm1* f = Form1;
-        f->Show();
-        pump();
-        // The handle's assumed centre `length` units from the pivot, 3° below level,
-        // kept on the screen (bench/windows_figures.sh gives it one 4400 wide).
-        const double a = 3 * 3.14159265358979323846 / 180, len = length + 25;
-        const qm::PointF target{float(std::round(f->Rectangle1.X + len * std::cos(a))),
-                                float(std::round(f->Rectangle1.Y + len * std::sin(a)))};
-        post(f, WM_LBUTTONDOWN, {f->Selection1.X + 25, f->Selection1.Y + 25}, MK_LBUTTON);
-        post(f, WM_MOUSEMOVE, target, MK_LBUTTON);
-        std::vector<double> ms;
-        for (int i = 0; i < 200; ++i) {
-            LARGE_INTEGER t0, t1;
-            QueryPerformanceCounter(&t0);
-            post(f, WM_MOUSEMOVE, {target.x, target.y + ((i & 1) ? 1.0f : -1.0f)}, MK_LBUTTON);
-            QueryPerformanceCounter(&t1);
-            ms.push_back(double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart));
+    for (int length : {300, 2000, 5000})
+        for (int angle : {0, 45}) {
+            SetCursorPos(500, 500);
+            auto program = qm::win::createWindows();
+            TForm1* f = Form1;
+            f->Show();
+            pump();
+            // The handle's assumed centre `length` units from the pivot at `angle`.
+            const double a = angle * 3.14159265358979323846 / 180, len = length + 25;
+            const qm::PointF target{float(std::round(f->Rectangle1.X + len * std::cos(a))),
+                                    float(std::round(f->Rectangle1.Y + len * std::sin(a)))};
+            post(f, WM_LBUTTONDOWN, {f->Selection1.X + 25, f->Selection1.Y + 25}, MK_LBUTTON);
+            post(f, WM_MOUSEMOVE, target, MK_LBUTTON);
+            std::vector<double> total, update, handled;
+            for (int i = 0; i < 120; ++i) {
+                LARGE_INTEGER t0, t1;
+                const double before = f->updateMs, movedBefore = f->moveMs;
+                QueryPerformanceCounter(&t0);
+                post(f, WM_MOUSEMOVE,
+                     {target.x + ((i & 2) ? 1.0f : -1.0f), target.y + ((i & 1) ? 1.0f : -1.0f)},
+                     MK_LBUTTON);
+                QueryPerformanceCounter(&t1);
+                total.push_back(double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart));
+                update.push_back(f->updateMs - before);
+                handled.push_back(f->moveMs - movedBefore);
+            }
+            std::vector<double> own(total.size());
+            for (std::size_t i = 0; i < total.size(); ++i)
+                own[i] = handled[i] - update[i];
+            const qm::RectI v = f->viewport().rect;
+            post(f, WM_LBUTTONUP, target, 0);
+            std::printf("handle move at %d units, %d deg: total %.2f ms, own work %.2f ms, "
+                        "system update %.2f ms (window %dx%d, width %.0f)\n",
+                        length, angle, median(total), median(own), median(update), v.w, v.h,
+                        double(f->Rectangle1.Width));
         }
-        post(f, WM_LBUTTONUP, target, 0);
-        std::sort(ms.begin(), ms.end());
-        std::printf("handle move at %d units: median %.2f ms (window %dx%d, %d frames)\n", length,
-                    ms[ms.size() / 2], f->viewport().rect.w, f->viewport().rect.h, f->frames);
-    }
     return 0;
 }

@@ -283,6 +283,87 @@ TEST_F(Win32Ruler, TheWindowStandsWhereTheProgramAskedAndIsPutBack) {
     EXPECT_EQ(r.top, asked().y);
 }
 
+// The program's own placing of the turned bar against a plain drawing of the same bar
+// (4 × 4 point samples a pixel) into a bitmap of the same size: per pixel within a
+// tolerance, and only a few pixels beyond it. The handle's box is left out; so are the
+// bar's sides, which both antialias in their own way.
+struct BarComparison {
+    int barPixels = 0, beyond = 0, worst = 0;
+};
+BarComparison compareWithReference(const TForm1* f) {
+    const std::vector<std::uint32_t> reference = f->referenceBar();
+    const qm::RectI& v = f->viewport().rect;
+    const auto hr = f->handleRect();
+    BarComparison r;
+    for (int y = 0; y < f->dibHeight(); ++y)
+        for (int x = 0; x < f->dibWidth(); ++x) {
+            const double fx = v.x + (x + 0.5) / f->scale(), fy = v.y + (y + 0.5) / f->scale();
+            if (fx > hr.x - 4 && fx < hr.x + hr.w + 4 && fy > hr.y - 4 && fy < hr.y + hr.h + 4)
+                continue;
+            const double turn = f->Rectangle1.RotationAngle * kPi / 180;
+            const double px = fx - f->Rectangle1.X, py = fy - f->Rectangle1.Y;
+            const double u = (px * std::cos(turn) + py * std::sin(turn)) * f->scale();
+            const double t = (-px * std::sin(turn) + py * std::cos(turn)) * f->scale();
+            const double W = f->Rectangle1.Width * f->scale(),
+                         H = f->Rectangle1.Height * f->scale();
+            if (std::abs(u) < 1.5 || std::abs(u - W) < 1.5 || std::abs(t) < 1.5 ||
+                std::abs(t - H) < 1.5)
+                continue;
+            const std::uint32_t a = f->dibPixel(x, y),
+                                b = reference[std::size_t(y) * f->dibWidth() + x];
+            if ((b >> 24) > 0) ++r.barPixels;
+            int diff = 0;
+            for (int shift : {0, 8, 16, 24})
+                diff =
+                    std::max(diff, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+            r.worst = std::max(r.worst, diff);
+            if (diff > 40) ++r.beyond;
+        }
+    return r;
+}
+
+TEST_F(Win32Ruler, TheTurnedBarMatchesAPlainDrawingAtEveryAngleAndLength) {
+    // After a drag (the frames drawn as a drag draws them: only what changed cleared).
+    for (float angle : {0.0f, 30.0f, 45.0f, 90.0f}) {
+        const double a = angle * kPi / 180, len = 400 + 25;
+        const qm::PointF to =
+            whole(f->Rectangle1.X + len * std::cos(a), f->Rectangle1.Y + len * std::sin(a));
+        dragWhole(handleCentre(), to, 6);
+        const BarComparison r = compareWithReference(f);
+        EXPECT_GT(r.barPixels, 400 * 50 * 9 / 10) << "after a drag to " << angle;
+        EXPECT_LE(r.beyond, r.barPixels / 50) << "after a drag to " << angle;
+    }
+    // Long bars, set through the angle setter (past any screen a drag could reach).
+    for (float length : {2000.0f, 5000.0f})
+        for (float angle : {0.0f, 30.0f, 45.0f, 90.0f}) {
+            f->Rectangle1.Width = length;
+            f->memoriKak(rulerState.mojIro);
+            f->kakudoSet(angle);
+            pump();
+            const BarComparison r = compareWithReference(f);
+            EXPECT_GT(r.barPixels, 0) << length << " at " << angle;
+            EXPECT_LE(r.beyond, r.barPixels / 50) << length << " at " << angle;
+        }
+}
+
+// Moves of the handle inside the window's room keep the window's size (and bitmap);
+// the drag's end gives the tight window back.
+TEST_F(Win32Ruler, AHandleDragKeepsTheWindowsSizeInsideItsRoom) {
+    const qm::PointF from = handleCentre();
+    post(WM_LBUTTONDOWN, from, MK_LBUTTON);
+    post(WM_MOUSEMOVE, {from.x + 6, from.y + 4}, MK_LBUTTON); // the first move makes room
+    const qm::RectI roomy = f->viewport().rect;
+    const int width = f->dibWidth(), height = f->dibHeight();
+    for (int i = 1; i <= 10; ++i) {
+        post(WM_MOUSEMOVE, {from.x + 6 + float(i % 3), from.y + 4 + float(i % 4)}, MK_LBUTTON);
+        EXPECT_EQ(f->dibWidth(), width);
+        EXPECT_EQ(f->dibHeight(), height);
+    }
+    EXPECT_EQ(f->viewport().rect, roomy);
+    post(WM_LBUTTONUP, {from.x + 6, from.y + 4}, 0);
+    EXPECT_LT(f->viewport().rect.w * f->viewport().rect.h, roomy.w * roomy.h);
+}
+
 TEST_F(Win32Ruler, TheLayeredBitmapHasTheBarColourInsideAndNothingOutside) {
     // Below the numbers, inside the bar: fill and face each at opacity 0.5.
     const std::uint32_t in = f->pixelAt(onBar(150, 40));
