@@ -129,8 +129,8 @@ HFONT japaneseUiFont(int pixels, int weight = FW_NORMAL, bool italic = false,
 // The system's message font family: the sample's family before anything is loaded.
 std::string systemFontFamily();
 
-// The scale the settings and help windows are laid out at: the screen's dpi / 96, or
-// the one given here (tests lay the windows out at other dpi; 0 gives the screen's back).
+// The scale the windows are laid out and drawn at: the screen's dpi / 96, or the one
+// given here (tests make the windows at other dpi; 0 gives the screen's back).
 double uiScale();
 void setUiScale(double scale);
 // The keyboard of the settings and help windows (Tab, Escape, Return): true when the

@@ -119,9 +119,7 @@ TForm1::TForm1() {
                         WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, 0, 0, ClientWidth(), ClientHeight(),
                         nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd) throw qm::win::Failure("cannot create the ruler window");
-    HDC screen = GetDC(nullptr);
-    scale_ = std::max(1, GetDeviceCaps(screen, LOGPIXELSX)) / 96.0;
-    ReleaseDC(nullptr, screen);
+    scale_ = qm::win::uiScale();
 
     lblKakudo.Font.family = qm::kDefaultFamily;
     lblKakudo.Font.size = qm::kDefaultFontSize;
@@ -689,6 +687,10 @@ void TForm1::drawBarTurned(std::vector<std::pair<int, int>>& spans) {
             if (cover != 0) out[x] = cover >= 256 ? sample : scaled(sample, cover);
         }
     }
+}
+
+SIZE TForm1::faceBitmapSize() const {
+    return Image1 ? SIZE{LONG(Image1->GetWidth()), LONG(Image1->GetHeight())} : SIZE{0, 0};
 }
 
 std::vector<std::uint32_t> TForm1::referenceBar() const {

@@ -197,6 +197,8 @@ class TForm1 : public qm::RulerForm {
                    : 0;
     }
     int dibWidth() const { return dibW_; }
+    // The face's bitmap in device pixels (0 × 0 before there is one).
+    SIZE faceBitmapSize() const;
     int dibHeight() const { return dibH_; }
 };
 

@@ -2,7 +2,9 @@
 // table of gestures as the Qt ruler's, with the same resulting form and state; the
 // layered window's pixels; minimise and restore; the close road through the settings
 // file. Runs under wine with an X display.
+#include "forms.h"
 #include "number_text.h"
+#include "scale_layout.h"
 #include "win32_fixture.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +346,29 @@ TEST_F(Win32Ruler, TheTurnedBarMatchesAPlainDrawingAtEveryAngleAndLength) {
             EXPECT_GT(r.barPixels, 0) << length << " at " << angle;
             EXPECT_LE(r.beyond, r.barPixels / 50) << length << " at " << angle;
         }
+}
+
+// At 144 dpi the face is drawn at the monitor's resolution (not the 96-dpi face scaled
+// up), and the turned bar is placed as at 96.
+TEST_F(Win32Ruler, At144DpiTheFaceIsDrawnAtTheMonitorsResolution) {
+    program.reset();
+    qm::win::setUiScale(1.5);
+    program = qm::win::createWindows();
+    qm::win::setUiScale(0);
+    f = Form1;
+    f->Show();
+    pump();
+    EXPECT_EQ(f->scale(), 1.5);
+    const SIZE face = f->faceBitmapSize();
+    EXPECT_EQ(face.cx, LONG(std::ceil(qm::faceStepWidth(rulerState.haba) * 1.5)));
+    EXPECT_EQ(face.cy, 75); // 50 units
+    for (float angle : {0.0f, 45.0f}) {
+        f->kakudoSet(angle);
+        pump();
+        const BarComparison r = compareWithReference(f);
+        EXPECT_GT(r.barPixels, 300 * 50 * 2);
+        EXPECT_LE(r.beyond, r.barPixels / 50) << angle;
+    }
 }
 
 // Moves of the handle inside the window's room keep the window's size (and bitmap);
