@@ -88,6 +88,50 @@ Viewport tightViewport(const RulerGeometry& g, float barAngleDeg) {
     return {{left, top, right - left, bottom - top}, 0};
 }
 
+RulerGeometry barPiece(const RulerGeometry& g, float barAngleDeg, double from, double to,
+                       bool withHandle) {
+    const double a = double(barAngleDeg) * 3.14159265358979323846 / 180;
+    RulerGeometry p = g;
+    const double end = std::isfinite(to) ? std::min(to, double(g.barWidth)) : double(g.barWidth);
+    p.pivot = {float(g.pivot.x + from * std::cos(a)), float(g.pivot.y + from * std::sin(a))};
+    p.barWidth = float(end - from);
+    if (!withHandle) p.handle = {NAN, NAN, NAN, NAN};
+    return p;
+}
+
+std::vector<double> barPieceStarts(const RulerGeometry& g, float barAngleDeg, double callArea,
+                                   int currentPieces) {
+    if (!(std::isfinite(g.barWidth) && g.barWidth > 0 && std::isfinite(barAngleDeg))) return {0};
+    const auto area = [](const Viewport& v) { return double(v.rect.w) * double(v.rect.h); };
+    const auto cost = [&](int n) {
+        const double piece = double(g.barWidth) / n;
+        double sum = 0;
+        for (int k = 0; k < n; ++k)
+            sum += callArea +
+                   area(tightViewport(barPiece(g, barAngleDeg, k * piece,
+                                               k + 1 < n ? (k + 1) * piece : INFINITY, k + 1 == n),
+                                      barAngleDeg));
+        return sum;
+    };
+    const int current = std::clamp(currentPieces, 1, kMaxBarPieces);
+    const double kept = cost(current);
+    int best = current;
+    double bestCost = kept;
+    for (int n = 1; n <= kMaxBarPieces; ++n) {
+        if (n == current) continue;
+        const double c = cost(n);
+        if (c < bestCost) {
+            best = n;
+            bestCost = c;
+        }
+    }
+    if (best != current && bestCost > kept * 0.9) best = current;
+    std::vector<double> starts;
+    for (int k = 0; k < best; ++k)
+        starts.push_back(double(g.barWidth) / best * k);
+    return starts;
+}
+
 Viewport followTightViewport(const RulerGeometry& g, float barAngleDeg, const Viewport& current) {
     const Viewport tight = tightViewport(g, barAngleDeg);
     const RectI& c = current.rect;

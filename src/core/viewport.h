@@ -8,6 +8,8 @@
 
 #include "handle_geometry.h"
 
+#include <vector>
+
 namespace qm {
 
 // Beyond the ruler's reach: room for antialiased edges.
@@ -63,5 +65,21 @@ Viewport tightViewport(const RulerGeometry& g, float barAngleDeg);
 // then resizes the window a few times rather than at every move (a new size costs a
 // new bitmap); at its end the window goes back to the tight rectangle.
 Viewport followTightViewport(const RulerGeometry& g, float barAngleDeg, const Viewport& current);
+
+// The bar in pieces along its length, one window each, for a window system where a
+// window's update costs a fixed amount (`callArea`: the same cost as that many square
+// units of window) plus an amount per unit of its area: a long bar at a slant then
+// hands the system far less than its bounding box. Gives where each piece starts, in
+// units along the bar from the pivot (the first at 0; the last piece also holds the
+// handle), for the count of pieces (up to kMaxBarPieces) that costs least; the current
+// count stays unless another saves more than a tenth, so a drag does not flicker
+// between two.
+inline constexpr int kMaxBarPieces = 4;
+std::vector<double> barPieceStarts(const RulerGeometry& g, float barAngleDeg, double callArea,
+                                   int currentPieces = 1);
+// The part of the ruler from `from` units along the bar onward, handle included when
+// `withHandle`, up to `to` units (the bar's end when `to` is not finite).
+RulerGeometry barPiece(const RulerGeometry& g, float barAngleDeg, double from, double to,
+                       bool withHandle);
 
 } // namespace qm

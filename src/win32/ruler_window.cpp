@@ -26,6 +26,13 @@ namespace {
 using qm::win::wide;
 
 constexpr wchar_t kClassName[] = L"QuillmarkRuler";
+constexpr wchar_t kPieceClassName[] = L"QuillmarkRulerPiece";
+// What handing a layered window's frame to the system costs besides its area, in
+// device pixels of area (measured under wine: about 1.8 ms a call, 6 ns a pixel).
+constexpr double kUpdateCallPixels = 300000;
+// For this many frames after a window is shown its place is checked at every frame:
+// a window manager's placing of a newly mapped window reaches wine a little later.
+constexpr int kSettleFrames = 60;
 constexpr unsigned kLeft = 1, kRight = 2, kMiddle = 4; // the Shift set's buttons
 constexpr double kPi = 3.14159265358979323846;
 
@@ -152,6 +159,7 @@ TForm1::TForm1() {
 }
 
 TForm1::~TForm1() {
+    pieces_.clear();
     Image1.reset();
     if (memDC_) {
         SelectObject(memDC_, oldBitmap_);
@@ -187,6 +195,7 @@ void TForm1::Show() {
         FormShow();
     }
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    framesSinceShown_ = 0;
     // Under a window manager wine may take the window's place from the manager's
     // reparenting while the X window stands where it was asked: then no mouse message
     // finds the program. The place is asked for once more once the window is mapped.
@@ -525,9 +534,16 @@ void TForm1::geometryChanged(bool) {
     // costs in proportion to its area: the window holds the ruler tightly. During a
     // handle drag it keeps its size while the ruler stays inside, growing in steps (a
     // new size is a new bitmap and a whole drawing); the drag's end shrinks it.
-    viewport_ = handleDrag_
-                    ? qm::followTightViewport(rulerGeometry(), Rectangle1.RotationAngle, viewport_)
-                    : qm::tightViewport(rulerGeometry(), Rectangle1.RotationAngle);
+    const qm::RulerGeometry g = rulerGeometry();
+    const float angle = Rectangle1.RotationAngle;
+    pieceStarts_ = barShown() ? qm::barPieceStarts(g, angle, kUpdateCallPixels / (scale_ * scale_),
+                                                   int(pieceStarts_.size()))
+                              : std::vector<double>{0};
+    mainFrom_ = pieceStarts_.back();
+    const qm::RulerGeometry mine =
+        mainFrom_ > 0 ? qm::barPiece(g, angle, mainFrom_, INFINITY, true) : g;
+    viewport_ = handleDrag_ ? qm::followTightViewport(mine, angle, viewport_)
+                            : qm::tightViewport(mine, angle);
     if (shown_) render();
 }
 
@@ -604,8 +620,8 @@ void TForm1::composeBar() {
     barImageH_ = fh;
 }
 
-void TForm1::drawBarTurned(std::vector<std::pair<int, int>>& spans) {
-    const qm::RectI& v = viewport_.rect;
+void TForm1::drawBarTurned(std::uint32_t* px, int dibW, int dibH, const qm::RectI& v, double from,
+                           double to, std::vector<std::pair<int, int>>& spans) const {
     const double s = scale_;
     const double a = double(Rectangle1.RotationAngle) * 3.14159265358979323846 / 180;
     const double c = std::cos(a), sn = std::sin(a);
@@ -622,15 +638,18 @@ void TForm1::drawBarTurned(std::vector<std::pair<int, int>>& spans) {
         if (fw == 0 || x >= int(faceEnd) || fh == 0) return fill;
         return barImage_[std::size_t(y) * std::size_t(fw) + std::size_t(x)];
     };
-    auto* px = static_cast<std::uint32_t*>(bits_);
-    for (int y = 0; y < dibH_; ++y) {
+    // Where this piece starts and ends, in the bar's device pixels; a cut inside the bar
+    // is hard (the next piece goes on from it), the bar's own ends are antialiased.
+    const bool cutFrom = from > 0, cutTo = std::isfinite(to) && to * s < W;
+    const double uFrom = cutFrom ? from * s : -1, uTo = cutTo ? to * s : W + 1;
+    for (int y = 0; y < dibH; ++y) {
         // The pixel centres of this row, in bar pixels, at x = 0, and per step in x.
         const double fy = double(v.y) + (y + 0.5) / s - Rectangle1.Y;
         const double fx0 = double(v.x) + 0.5 / s - Rectangle1.X;
         const double u0 = (fx0 * c + fy * sn) * s, t0 = (-fx0 * sn + fy * c) * s;
         const double du = c, dt = -sn;
         // The columns where u lies in -1..W+1 and t in -1..H+1.
-        double lo = 0, hi = dibW_ - 1;
+        double lo = 0, hi = dibW - 1;
         const auto within = [&](double start, double step, double from, double to) {
             if (std::abs(step) < 1e-12) {
                 if (start < from || start > to) hi = -1;
@@ -641,12 +660,12 @@ void TForm1::drawBarTurned(std::vector<std::pair<int, int>>& spans) {
             lo = std::max(lo, std::ceil(x0));
             hi = std::min(hi, std::floor(x1));
         };
-        within(u0, du, -1, W + 1);
+        within(u0, du, uFrom - 1, uTo + 1);
         within(t0, dt, -1, H + 1);
         if (!(lo <= hi)) continue;
         const int x0 = int(lo), x1 = int(hi) + 1;
         spans[std::size_t(y)] = {x0, x1};
-        std::uint32_t* out = px + std::size_t(y) * std::size_t(dibW_);
+        std::uint32_t* out = px + std::size_t(y) * std::size_t(dibW);
         // Along the row in 16.16 fixed point: the sample point (pixel centre less half a
         // texel) and its steps.
         constexpr double kOne = 65536;
@@ -657,6 +676,10 @@ void TForm1::drawBarTurned(std::vector<std::pair<int, int>>& spans) {
         const std::int64_t suMax = std::llround((W - 1) * kOne),
                            stMax = std::llround((H - 1) * kOne);
         for (int x = x0; x < x1; ++x, su += dsu, st += dst) {
+            if (cutFrom || cutTo) { // each pixel belongs to the piece its centre is in
+                const double uc = u0 + du * x;
+                if ((cutFrom && uc < uFrom) || (cutTo && uc >= uTo)) continue;
+            }
             // Texel centres sit at half-integers: the sample lies between iu and iu + 1.
             const std::int64_t fu = su + 2 * std::int64_t(kOne), ft = st + 2 * std::int64_t(kOne);
             const int iu = int(fu >> 16) - 2, it = int(ft >> 16) - 2;
@@ -714,7 +737,7 @@ std::vector<std::uint32_t> TForm1::referenceBar() const {
                     const double fx = v.x + (x + (i + 0.5) / 4) / s - Rectangle1.X;
                     const double fy = v.y + (y + (j + 0.5) / 4) / s - Rectangle1.Y;
                     const double u = (fx * c + fy * sn) * s, t = (-fx * sn + fy * c) * s;
-                    if (u < 0 || u >= W || t < 0 || t >= H) continue;
+                    if (u < 0 || u >= W || t < 0 || t >= H || u < mainFrom_ * s) continue;
                     const int iu = int(u), it = std::min(int(t), barImageH_ - 1);
                     const std::uint32_t p = (u < faceEnd && barImageH_ > 0)
                                                 ? barImage_[std::size_t(it) * barImageW_ + iu]
@@ -789,7 +812,7 @@ void TForm1::render() {
     barSpans_.assign(std::size_t(h), {0, 0});
     if (barShown()) {
         composeBar();
-        drawBarTurned(barSpans_);
+        drawBarTurned(px, w, h, v, mainFrom_, INFINITY, barSpans_);
     }
     const auto hr = handleRect();
     lastHandle_ = {0, 0, 0, 0};
@@ -848,10 +871,201 @@ void TForm1::render() {
     QueryPerformanceFrequency(&freq);
     updateMs += double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart);
     ++frames;
+    // Checked when the place changes (a drag inside the window's room does not move it),
+    // and for a while after showing, when a window manager may still move it.
+    const bool moved = !placed_ || dst.x != placedAt_.x || dst.y != placedAt_.y ||
+                       size.cx != placedSize_.cx || size.cy != placedSize_.cy ||
+                       framesSinceShown_++ < kSettleFrames;
     placed_ = true;
     placedAt_ = dst;
     placedSize_ = size;
-    keepPlace();
+    if (moved) keepPlace();
+    renderPieces();
+}
+
+TForm1::BarPiece::~BarPiece() {
+    if (dc) {
+        SelectObject(dc, oldBitmap);
+        DeleteDC(dc);
+    }
+    if (dib) DeleteObject(dib);
+    if (hwnd) DestroyWindow(hwnd);
+}
+
+void TForm1::renderPieces() {
+    const std::size_t wanted = pieceStarts_.size() - 1;
+    for (std::size_t k = wanted; k < pieces_.size(); ++k)
+        if (pieces_[k] && pieces_[k]->hwnd) ShowWindow(pieces_[k]->hwnd, SW_HIDE);
+    if (wanted == 0) return;
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = &TForm1::pieceProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.lpszClassName = kPieceClassName;
+        return RegisterClassExW(&wc) != 0;
+    }();
+    (void)registered;
+    const bool visible = IsWindowVisible(hwnd) && !IsIconic(hwnd);
+    const qm::RulerGeometry g = rulerGeometry();
+    const float angle = Rectangle1.RotationAngle;
+    if (pieces_.size() < wanted) pieces_.resize(wanted);
+    for (std::size_t k = 0; k < wanted; ++k) {
+        auto& slot = pieces_[k];
+        if (!slot) slot = std::make_unique<BarPiece>();
+        BarPiece& p = *slot;
+        if (!p.hwnd) {
+            // Owned by the ruler's window: above it, hidden with it when it is minimised.
+            p.hwnd =
+                CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                                kPieceClassName, L"", WS_POPUP, 0, 0, 1, 1, hwnd, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+            if (!p.hwnd) continue;
+        }
+        p.from = pieceStarts_[k];
+        p.to = pieceStarts_[k + 1];
+        const qm::RulerGeometry part = qm::barPiece(g, angle, p.from, p.to, false);
+        p.view = handleDrag_ ? qm::followTightViewport(part, angle, p.view)
+                             : qm::tightViewport(part, angle);
+        const qm::RectI& v = p.view.rect;
+        const int w = std::max(1, int(std::ceil(v.w * scale_)));
+        const int h = std::max(1, int(std::ceil(v.h * scale_)));
+        if (!p.dc) p.dc = CreateCompatibleDC(nullptr);
+        if (!p.dc) continue;
+        bool whole = v.x != p.drawnAt.x || v.y != p.drawnAt.y;
+        if (w != p.w || h != p.h || !p.dib) {
+            whole = true;
+            BITMAPINFO bi{};
+            bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+            bi.bmiHeader.biWidth = w;
+            bi.bmiHeader.biHeight = -h;
+            bi.bmiHeader.biPlanes = 1;
+            bi.bmiHeader.biBitCount = 32;
+            bi.bmiHeader.biCompression = BI_RGB;
+            void* bits = nullptr;
+            HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+            if (!dib) continue;
+            HGDIOBJ old = SelectObject(p.dc, dib);
+            if (!p.oldBitmap) p.oldBitmap = old;
+            if (p.dib) DeleteObject(p.dib);
+            p.dib = dib;
+            p.bits = static_cast<std::uint32_t*>(bits);
+            p.w = w;
+            p.h = h;
+        }
+        p.drawnAt = {v.x, v.y};
+        if (whole) {
+            std::memset(p.bits, 0, std::size_t(w) * std::size_t(h) * 4);
+        } else {
+            for (std::size_t y = 0; y < p.spans.size() && y < std::size_t(h); ++y) {
+                const auto [x0, x1] = p.spans[y];
+                if (x1 > x0)
+                    std::memset(p.bits + y * std::size_t(w) + std::size_t(x0), 0,
+                                std::size_t(x1 - x0) * 4);
+            }
+        }
+        p.spans.assign(std::size_t(h), {0, 0});
+        drawBarTurned(p.bits, w, h, v, p.from, p.to, p.spans);
+        POINT dst{LONG(std::lround((Left() + v.x) * scale_)),
+                  LONG(std::lround((Top() + v.y) * scale_))};
+        SIZE size{w, h};
+        POINT src{0, 0};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        UPDATELAYEREDWINDOWINFO info{};
+        info.cbSize = sizeof info;
+        info.pptDst = &dst;
+        info.psize = &size;
+        info.hdcSrc = p.dc;
+        info.pptSrc = &src;
+        info.pblend = &blend;
+        info.dwFlags = ULW_ALPHA;
+        LARGE_INTEGER t0, t1, freq;
+        QueryPerformanceCounter(&t0);
+        UpdateLayeredWindowIndirect(p.hwnd, &info);
+        QueryPerformanceCounter(&t1);
+        QueryPerformanceFrequency(&freq);
+        updateMs += double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart);
+        const bool showing = visible && !IsWindowVisible(p.hwnd);
+        if (showing) p.framesSinceShown = 0;
+        const bool moved = showing || dst.x != p.placedAt.x || dst.y != p.placedAt.y ||
+                           p.framesSinceShown++ < kSettleFrames;
+        p.placedAt = dst;
+        if (showing) {
+            ShowWindow(p.hwnd, SW_SHOWNOACTIVATE);
+            // Under the settings and help windows, which stay above the ruler.
+            for (HWND above : {Form5 ? Form5->hwnd : nullptr, Form2 ? Form2->hwnd : nullptr})
+                if (above && IsWindowVisible(above))
+                    SetWindowPos(p.hwnd, above, 0, 0, 0, 0,
+                                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        // As for the ruler's own window: a window manager may place a newly shown
+        // window elsewhere; the piece goes where the bar needs it.
+        RECT r;
+        if (moved && GetWindowRect(p.hwnd, &r) && (r.left != dst.x || r.top != dst.y))
+            SetWindowPos(p.hwnd, nullptr, dst.x, dst.y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void TForm1::placePieces() {
+    for (std::size_t k = 0; k + 1 < pieceStarts_.size() && k < pieces_.size(); ++k) {
+        BarPiece* p = pieces_[k].get();
+        if (!p || !p->hwnd) continue;
+        p->placedAt = {LONG(std::lround((Left() + p->view.rect.x) * scale_)),
+                       LONG(std::lround((Top() + p->view.rect.y) * scale_))};
+        SetWindowPos(p->hwnd, nullptr, p->placedAt.x, p->placedAt.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// A piece passes the mouse to the ruler's window, which works from screen positions.
+LRESULT CALLBACK TForm1::pieceProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+    // Nobody moves a piece but the program: a window manager that places it anew (at
+    // its mapping, which wine hears of a little later) is put right at once.
+    if (msg == WM_WINDOWPOSCHANGED && Form1) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+        for (const auto& piece : Form1->pieces_)
+            if (piece && piece->hwnd == h && !(pos->flags & SWP_NOMOVE) && piece->placedAt.x >= 0 &&
+                (pos->x != piece->placedAt.x || pos->y != piece->placedAt.y))
+                PostMessageW(h, WM_APP, 0, 0);
+        return 0;
+    }
+    if (msg == WM_APP && Form1) {
+        for (const auto& piece : Form1->pieces_)
+            if (piece && piece->hwnd == h)
+                SetWindowPos(h, nullptr, piece->placedAt.x, piece->placedAt.y, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    if (Form1 && Form1->hwnd &&
+        ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_CONTEXTMENU)) {
+        if (msg == WM_MOUSEWHEEL || msg == WM_CONTEXTMENU) return Form1->handle(msg, wp, lp);
+        // Client coordinates of the piece, as the ruler's window would have them.
+        POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ClientToScreen(h, &at);
+        ScreenToClient(Form1->hwnd, &at);
+        return Form1->handle(msg, wp, MAKELPARAM(at.x, at.y));
+    }
+    return DefWindowProcW(h, msg, wp, lp);
+}
+
+std::uint32_t TForm1::shownPixelAt(qm::PointF p) const {
+    const auto inView = [&](const qm::RectI& v) {
+        return p.x >= v.x && p.y >= v.y && p.x < v.x + v.w && p.y < v.y + v.h;
+    };
+    std::uint32_t best = 0;
+    if (inView(viewport_.rect)) best = pixelAt(p);
+    for (std::size_t k = 0; k + 1 < pieceStarts_.size() && k < pieces_.size(); ++k) {
+        const BarPiece* piece = pieces_[k].get();
+        if (!piece || !piece->bits || !inView(piece->view.rect)) continue;
+        const int x = int(std::floor((p.x - piece->view.rect.x) * scale_));
+        const int y = int(std::floor((p.y - piece->view.rect.y) * scale_));
+        if (x < 0 || y < 0 || x >= piece->w || y >= piece->h) continue;
+        const std::uint32_t q = piece->bits[std::size_t(y) * std::size_t(piece->w) + x];
+        if ((q >> 24) > (best >> 24)) best = q;
+    }
+    return best;
 }
 
 // ---- the window procedure ----
@@ -1062,6 +1276,7 @@ void TForm1::mouseMove(WPARAM wp) {
         SetWindowPos(hwnd, nullptr, placedAt_.x, placedAt_.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         keepPlace();
+        placePieces();
         return;
     }
     const int part = handleContains(p) ? 2 : barContains(p) ? 1 : 0;

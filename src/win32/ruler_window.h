@@ -110,6 +110,7 @@ class TForm1 : public qm::RulerForm {
     bool placed_ = false;
     POINT placedAt_{0, 0};
     SIZE placedSize_{0, 0};
+    int framesSinceShown_ = 0;
     // Puts the window back where the program asked when the system says otherwise.
     void keepPlace();
     static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
@@ -180,9 +181,37 @@ class TForm1 : public qm::RulerForm {
     qm::TAlphaColor composedFill_ = 0;
     float composedOpacity_ = -1;
     void composeBar();
-    // The turned bar placed into the DIB by the program's own code, row by row over
-    // only the pixels it covers; `spans` gets, per DIB row, the columns drawn.
-    void drawBarTurned(std::vector<std::pair<int, int>>& spans);
+    // The turned bar placed into a bitmap (top-down, `w` × `h`, showing `view` of the
+    // form) by the program's own code, row by row over only the pixels it covers, from
+    // `from` to `to` units along the bar (hard cuts there; the bar's own ends and sides
+    // antialiased); `spans` gets, per row, the columns drawn.
+    void drawBarTurned(std::uint32_t* bits, int w, int h, const qm::RectI& view, double from,
+                       double to, std::vector<std::pair<int, int>>& spans) const;
+    // A long bar at a slant is shown in pieces, one layered window each (owned by the
+    // ruler's window, passing their mouse input to it): the system's update costs per
+    // pixel of a window's area, and the bar's bounding box is mostly empty. The ruler's
+    // own window shows the last piece and the handle.
+    struct BarPiece {
+        HWND hwnd = nullptr;
+        HDC dc = nullptr;
+        HBITMAP dib = nullptr;
+        HGDIOBJ oldBitmap = nullptr;
+        std::uint32_t* bits = nullptr;
+        int w = 0, h = 0;
+        qm::Viewport view;
+        double from = 0, to = 0;
+        std::vector<std::pair<int, int>> spans;
+        POINT drawnAt{-1, -1};
+        POINT placedAt{-1, -1}; // where it was last asked to stand (device pixels)
+        int framesSinceShown = 0;
+        ~BarPiece();
+    };
+    std::vector<std::unique_ptr<BarPiece>> pieces_;
+    std::vector<double> pieceStarts_{0};
+    double mainFrom_ = 0; // where the ruler's own window's piece of the bar starts
+    void renderPieces();
+    void placePieces();
+    static LRESULT CALLBACK pieceProc(HWND, UINT, WPARAM, LPARAM);
     // Per DIB row, the columns the last frame's bar covered: all that is cleared next.
     std::vector<std::pair<int, int>> barSpans_;
     RECT lastHandle_{0, 0, 0, 0};
@@ -197,6 +226,14 @@ class TForm1 : public qm::RulerForm {
                    : 0;
     }
     int dibWidth() const { return dibW_; }
+    // The windows the bar is shown in besides the ruler's own (0 for a short bar).
+    int extraPieces() const { return int(pieceStarts_.size()) - 1; }
+    HWND pieceWindow(int k) const {
+        return k < int(pieces_.size()) && pieces_[std::size_t(k)] ? pieces_[std::size_t(k)]->hwnd
+                                                                  : nullptr;
+    }
+    // A pixel of the ruler as shown, whichever of its windows holds the form point.
+    std::uint32_t shownPixelAt(qm::PointF p) const;
     // The face's bitmap in device pixels (0 × 0 before there is one).
     SIZE faceBitmapSize() const;
     int dibHeight() const { return dibH_; }

@@ -208,6 +208,51 @@ TEST(TightViewport, DuringADragKeepsItsSizeInsideTheRoomAndGrowsOnceBeyond) {
     EXPECT_EQ(qm::followTightViewport(far.geometry, far.angle, v), v);
 }
 
+// A long bar at a slant goes into pieces (their windows together far smaller than its
+// box); a short or level one stays whole; a count close to another is kept.
+TEST(BarPieces, ALongSlantedBarIsCutAndAShortOrLevelOneIsNot) {
+    constexpr double kCall = 300000; // a window's fixed cost in square units
+    struct Case {
+        double length, angle;
+        bool pieces;
+    };
+    const Case cases[] = {{300, 0, false},  {300, 45, false}, {1000, 0, false},
+                          {1900, 0, false}, {1400, 45, true}, {1800, 30, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " at " << c.angle);
+        const Ruler r = turned(c.length, c.angle);
+        const std::vector<double> starts = qm::barPieceStarts(r.geometry, r.angle, kCall);
+        ASSERT_FALSE(starts.empty());
+        EXPECT_EQ(starts[0], 0);
+        EXPECT_EQ(starts.size() > 1, c.pieces);
+        EXPECT_LE(int(starts.size()), qm::kMaxBarPieces);
+        for (std::size_t k = 1; k < starts.size(); ++k) {
+            EXPECT_GT(starts[k], starts[k - 1]);
+            EXPECT_LT(starts[k], r.geometry.barWidth);
+        }
+        if (starts.size() > 1) {
+            // Together the pieces' windows are much smaller than the whole ruler's.
+            double area = 0;
+            for (std::size_t k = 0; k < starts.size(); ++k) {
+                const bool last = k + 1 == starts.size();
+                const qm::Viewport v =
+                    qm::tightViewport(qm::barPiece(r.geometry, r.angle, starts[k],
+                                                   last ? INFINITY : starts[k + 1], last),
+                                      r.angle);
+                area += double(v.rect.w) * v.rect.h;
+            }
+            const qm::Viewport whole = qm::tightViewport(r.geometry, r.angle);
+            EXPECT_LT(area, 0.6 * double(whole.rect.w) * whole.rect.h);
+        }
+    }
+    // The count in use is kept while another would save little.
+    const Ruler r = turned(1400, 45);
+    const auto best = qm::barPieceStarts(r.geometry, r.angle, kCall);
+    const int other = best.size() == 2 ? 3 : 2;
+    const auto kept = qm::barPieceStarts(r.geometry, r.angle, kCall, other);
+    EXPECT_TRUE(kept.size() == std::size_t(other) || kept.size() == best.size());
+}
+
 TEST(Viewport, NonFinitePartsAreLeftOutAndAHugeRadiusIsCut) {
     Ruler r = draggedTo(2220, 1080);
     r.geometry.barWidth = std::nanf("");

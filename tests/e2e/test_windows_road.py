@@ -274,6 +274,51 @@ class WindowsUnderOpenbox(WindowsRoad):
                 program.close()
 
 
+class WindowsLongBarOnABigScreen(WindowsRoad):
+    """A long bar at a slant is shown in pieces (one layered window each): on screen it
+    is whole, and a right click on the piece by the zero point opens the ruler's menu."""
+    window_manager = True
+    screen = (3840, 2160)
+    test_start_turn_and_quit = None
+    test_a_prepared_settings_file_shows_in_the_bar = None
+    test_runs_from_a_folder_deeper_than_260_characters = None
+    test_the_settings_window_turns_colours_and_quits = None
+    test_shift_drag_snaps_and_the_keys_move_and_copy = None
+    test_clicks_off_the_ruler_reach_the_window_below = None
+    test_the_sessions_end_leaves_the_file = None
+
+    def test_a_long_slanted_bar_shows_whole_and_answers_on_every_piece(self):
+        program = self.start()
+        pivot = (1920, 1080)
+        start_bar = bar_point(150, BAR_PLAIN, START_ANGLE, pivot)
+        wait_for(lambda: near(self.session.screenshot().pixel(*start_bar),
+                              blend(GREEN_YELLOW, BAR_ALPHA), 8), timeout=30, what="the bar")
+        a = math.radians(35)
+        handle_drag(self.session, (pivot[0] + 325, pivot[1] + 25),
+                    (round(pivot[0] + 1725 * math.cos(a)), round(pivot[1] + 1725 * math.sin(a))))
+        bar = blend(GREEN_YELLOW, BAR_ALPHA)
+        # Every piece in its place (a window manager's placing of a new piece is put
+        # right as soon as wine hears of it).
+        whole = lambda s, pv: all(near(s.pixel(*bar_point(along, BAR_PLAIN, 35, pv)), bar, 8)
+                                  for along in (30, 400, 800, 1200, 1600))
+        wait_for(lambda: whole(self.session.screenshot("win-big-long"), pivot), timeout=30,
+                 what="the whole long bar")
+        # Dragged by the bar (on the first piece), the whole ruler goes along.
+        x, y = bar_point(300, BAR_PLAIN, 35, pivot)
+        self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.2, "mousedown", 1)
+        for i in range(1, 6):
+            self.session.xdotool("mousemove", round(x) - 40 * i, round(y) - 30 * i, "sleep", 0.05)
+        self.session.xdotool("mouseup", 1, "mousemove", 10, 10)
+        pivot = (pivot[0] - 200, pivot[1] - 150)
+        wait_for(lambda: whole(self.session.screenshot("win-big-moved"), pivot), timeout=30,
+                 what="the whole moved bar")
+        # Right click by the zero point (the first piece), then 終了 from the menu.
+        x, y = bar_point(100, BAR_PLAIN, 35, pivot)
+        self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.2, "click", 3, "sleep", 0.8)
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Return")
+        self.assertEqual(program.proc.wait(20), 0)
+
+
 class WindowsClickThroughUnderOpenbox(WindowsRoad):
     window_manager = True
     test_start_turn_and_quit = None

@@ -371,6 +371,42 @@ TEST_F(Win32Ruler, At144DpiTheFaceIsDrawnAtTheMonitorsResolution) {
     }
 }
 
+// A long bar at a slant is shown in pieces, windows owned by the ruler's: all of the
+// bar shows, the mouse on a piece reaches the ruler, and a level bar is one window again.
+TEST_F(Win32Ruler, ALongSlantedBarIsShownInPiecesThatPassTheMouseOn) {
+    f->Rectangle1.Width = 2000;
+    f->memoriKak(rulerState.mojIro);
+    f->kakudoSet(45);
+    pump();
+    ASSERT_GE(f->extraPieces(), 1);
+    const double a = 45 * kPi / 180;
+    const auto along = [&](double u) {
+        return qm::PointF{float(f->Rectangle1.X + u * std::cos(a) - 25 * std::sin(a)),
+                          float(f->Rectangle1.Y + u * std::sin(a) + 25 * std::cos(a))};
+    };
+    // (Past 1,450 units the bar leaves the form, which is twice this 1920 × 1080 screen.)
+    for (double u = 20; u < 1450; u += 37)
+        EXPECT_GT(f->shownPixelAt(along(u)) >> 24, 0u) << u;
+    for (int k = 0; k < f->extraPieces(); ++k) {
+        EXPECT_EQ(GetWindow(f->pieceWindow(k), GW_OWNER), f->hwnd);
+        EXPECT_TRUE(IsWindowVisible(f->pieceWindow(k)));
+    }
+    // The wheel over the bar near the pivot, as the system gives it to the first piece,
+    // fades the ruler.
+    const float before = f->Rectangle1.Opacity;
+    const POINT s = f->screenPointOf(along(100));
+    SetCursorPos(s.x, s.y);
+    PostMessageW(f->pieceWindow(0), WM_MOUSEWHEEL, MAKEWPARAM(0, -120), MAKELPARAM(s.x, s.y));
+    pump();
+    EXPECT_LT(f->Rectangle1.Opacity, before);
+    // Level again: one window.
+    const HWND piece = f->pieceWindow(0);
+    f->kakudoSet(0);
+    pump();
+    EXPECT_EQ(f->extraPieces(), 0);
+    EXPECT_FALSE(IsWindowVisible(piece));
+}
+
 // Moves of the handle inside the window's room keep the window's size (and bitmap);
 // the drag's end gives the tight window back.
 TEST_F(Win32Ruler, AHandleDragKeepsTheWindowsSizeInsideItsRoom) {
