@@ -3,6 +3,7 @@
 // list from 3,000 families of 3 records each, by the linear list and, for comparison,
 // by the rule as it reads.
 #include "font_names.h"
+#include "font_records.h"
 #include "handle_geometry.h"
 #include "ruler_state.h"
 
@@ -34,17 +35,8 @@ void BM_BandCover(benchmark::State& state) {
 }
 BENCHMARK(BM_BandCover)->Args({300, 1})->Args({2000, 1})->Args({2000, 16});
 
-std::vector<std::string> threeRecordsEach(int families) {
-    std::vector<std::string> records;
-    for (int i = 0; i < families; ++i) {
-        const std::string name = "Family " + std::to_string(i);
-        records.insert(records.end(), {name, name, "FAMILY " + std::to_string(i)});
-    }
-    return records;
-}
-
 void BM_FontListLinear(benchmark::State& state) {
-    const auto records = threeRecordsEach(int(state.range(0)));
+    const auto records = qmtest::threeRecordsEach(int(state.range(0)));
     for (auto _ : state) {
         qm::FontRecordList list;
         for (const auto& r : records)
@@ -55,7 +47,7 @@ void BM_FontListLinear(benchmark::State& state) {
 BENCHMARK(BM_FontListLinear)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_FontListAsItReads(benchmark::State& state) {
-    const auto records = threeRecordsEach(int(state.range(0)));
+    const auto records = qmtest::threeRecordsEach(int(state.range(0)));
     for (auto _ : state) {
         std::vector<std::string> list;
         for (const auto& r : records)

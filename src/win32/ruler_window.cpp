@@ -63,6 +63,67 @@ inline std::uint32_t scaled(std::uint32_t p, std::uint32_t k) {
     return rb | ag;
 }
 
+// Runs `f` and adds the time it took to `ms` (the figures the move bench reads).
+template <class F> void timed(double& ms, F&& f) {
+    static const double ticksPerMs = [] {
+        LARGE_INTEGER freq;
+        QueryPerformanceFrequency(&freq);
+        return double(freq.QuadPart) / 1000;
+    }();
+    LARGE_INTEGER t0, t1;
+    QueryPerformanceCounter(&t0);
+    f();
+    QueryPerformanceCounter(&t1);
+    ms += double(t1.QuadPart - t0.QuadPart) / ticksPerMs;
+}
+
+// A top-down 32-bit DIB of w × h selected into `dc` in place of `dib` (which is
+// deleted; the DC's own first bitmap is kept in `first`). False when there is no memory
+// for it: the last frame stays.
+bool replaceDib(HDC dc, int w, int h, HBITMAP& dib, HGDIOBJ& first, void*& bits) {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h; // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* newBits = nullptr;
+    HBITMAP made = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &newBits, nullptr, 0);
+    if (!made) return false;
+    HGDIOBJ old = SelectObject(dc, made);
+    if (!first) first = old;
+    if (dib) DeleteObject(dib);
+    dib = made;
+    bits = newBits;
+    return true;
+}
+
+// Clears, row by row, the columns a frame drew (the next frame draws anew).
+void clearSpans(std::uint32_t* bits, int w, int h, const std::vector<std::pair<int, int>>& spans) {
+    for (std::size_t y = 0; y < spans.size() && y < std::size_t(h); ++y) {
+        const auto [x0, x1] = spans[y];
+        if (x1 > x0)
+            std::memset(bits + y * std::size_t(w) + std::size_t(x0), 0, std::size_t(x1 - x0) * 4);
+    }
+}
+
+// Hands a premultiplied bitmap to a layered window standing at `dst`.
+void handOver(HWND hwnd, HDC dc, POINT dst, SIZE size, const RECT* dirty) {
+    POINT src{0, 0};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UPDATELAYEREDWINDOWINFO info{};
+    info.cbSize = sizeof info;
+    info.pptDst = &dst;
+    info.psize = &size;
+    info.hdcSrc = dc;
+    info.pptSrc = &src;
+    info.pblend = &blend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = dirty;
+    UpdateLayeredWindowIndirect(hwnd, &info);
+}
+
 // A GDI+ font for a font description; a family that is not installed falls back to
 // a generic one, as the settings file may name any family.
 std::unique_ptr<Gdiplus::Font> makeFont(const qm::FontDesc& d) {
@@ -766,21 +827,7 @@ void TForm1::render() {
     bool whole = v.x != drawnAt_.x || v.y != drawnAt_.y;
     if (w != dibW_ || h != dibH_) {
         whole = true;
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h; // top-down
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!dib) return; // no memory for the window: keep the last frame
-        HGDIOBJ old = SelectObject(memDC_, dib);
-        if (!oldBitmap_) oldBitmap_ = old;
-        if (dib_) DeleteObject(dib_);
-        dib_ = dib;
-        bits_ = bits;
+        if (!replaceDib(memDC_, w, h, dib_, oldBitmap_, bits_)) return;
         dibW_ = w;
         dibH_ = h;
     }
@@ -795,11 +842,7 @@ void TForm1::render() {
         std::memset(px, 0, std::size_t(w) * std::size_t(h) * 4);
     } else {
         // Only what the last frame drew: the bar's spans and the handle's box.
-        for (std::size_t y = 0; y < barSpans_.size() && y < std::size_t(h); ++y) {
-            const auto [x0, x1] = barSpans_[y];
-            if (x1 > x0)
-                std::memset(px + y * std::size_t(w) + std::size_t(x0), 0, std::size_t(x1 - x0) * 4);
-        }
+        clearSpans(px, w, h, barSpans_);
         for (LONG y = std::max(lastHandle_.top, 0L); y < std::min(lastHandle_.bottom, LONG(h));
              ++y) {
             const LONG x0 = std::max(lastHandle_.left, 0L),
@@ -853,23 +896,7 @@ void TForm1::render() {
     POINT dst{LONG(std::lround((Left() + v.x) * scale_)),
               LONG(std::lround((Top() + v.y) * scale_))};
     SIZE size{w, h};
-    POINT src{0, 0};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UPDATELAYEREDWINDOWINFO info{};
-    info.cbSize = sizeof info;
-    info.pptDst = &dst;
-    info.psize = &size;
-    info.hdcSrc = memDC_;
-    info.pptSrc = &src;
-    info.pblend = &blend;
-    info.dwFlags = ULW_ALPHA;
-    info.prcDirty = &dirty;
-    LARGE_INTEGER t0, t1, freq;
-    QueryPerformanceCounter(&t0);
-    UpdateLayeredWindowIndirect(hwnd, &info);
-    QueryPerformanceCounter(&t1);
-    QueryPerformanceFrequency(&freq);
-    updateMs += double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart);
+    timed(updateMs, [&] { handOver(hwnd, memDC_, dst, size, &dirty); });
     ++frames;
     // Checked when the place changes (a drag inside the window's room does not move it),
     // and for a while after showing, when a window manager may still move it.
@@ -936,56 +963,23 @@ void TForm1::renderPieces() {
         bool whole = v.x != p.drawnAt.x || v.y != p.drawnAt.y;
         if (w != p.w || h != p.h || !p.dib) {
             whole = true;
-            BITMAPINFO bi{};
-            bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-            bi.bmiHeader.biWidth = w;
-            bi.bmiHeader.biHeight = -h;
-            bi.bmiHeader.biPlanes = 1;
-            bi.bmiHeader.biBitCount = 32;
-            bi.bmiHeader.biCompression = BI_RGB;
             void* bits = nullptr;
-            HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-            if (!dib) continue;
-            HGDIOBJ old = SelectObject(p.dc, dib);
-            if (!p.oldBitmap) p.oldBitmap = old;
-            if (p.dib) DeleteObject(p.dib);
-            p.dib = dib;
+            if (!replaceDib(p.dc, w, h, p.dib, p.oldBitmap, bits)) continue;
             p.bits = static_cast<std::uint32_t*>(bits);
             p.w = w;
             p.h = h;
         }
         p.drawnAt = {v.x, v.y};
-        if (whole) {
+        if (whole)
             std::memset(p.bits, 0, std::size_t(w) * std::size_t(h) * 4);
-        } else {
-            for (std::size_t y = 0; y < p.spans.size() && y < std::size_t(h); ++y) {
-                const auto [x0, x1] = p.spans[y];
-                if (x1 > x0)
-                    std::memset(p.bits + y * std::size_t(w) + std::size_t(x0), 0,
-                                std::size_t(x1 - x0) * 4);
-            }
-        }
+        else
+            clearSpans(p.bits, w, h, p.spans);
         p.spans.assign(std::size_t(h), {0, 0});
         drawBarTurned(p.bits, w, h, v, p.from, p.to, p.spans);
         POINT dst{LONG(std::lround((Left() + v.x) * scale_)),
                   LONG(std::lround((Top() + v.y) * scale_))};
-        SIZE size{w, h};
-        POINT src{0, 0};
-        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        UPDATELAYEREDWINDOWINFO info{};
-        info.cbSize = sizeof info;
-        info.pptDst = &dst;
-        info.psize = &size;
-        info.hdcSrc = p.dc;
-        info.pptSrc = &src;
-        info.pblend = &blend;
-        info.dwFlags = ULW_ALPHA;
-        LARGE_INTEGER t0, t1, freq;
-        QueryPerformanceCounter(&t0);
-        UpdateLayeredWindowIndirect(p.hwnd, &info);
-        QueryPerformanceCounter(&t1);
-        QueryPerformanceFrequency(&freq);
-        updateMs += double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart);
+        const SIZE size{w, h};
+        timed(updateMs, [&] { handOver(p.hwnd, p.dc, dst, size, nullptr); });
         const bool showing = visible && !IsWindowVisible(p.hwnd);
         if (showing) p.framesSinceShown = 0;
         const bool moved = showing || dst.x != p.placedAt.x || dst.y != p.placedAt.y ||
@@ -1098,14 +1092,8 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MBUTTONDOWN:
         mouseDown(kMiddle, wp);
         return 0;
-    case WM_MOUSEMOVE: {
-        LARGE_INTEGER t0, t1, freq;
-        QueryPerformanceCounter(&t0);
-        mouseMove(wp);
-        QueryPerformanceCounter(&t1);
-        QueryPerformanceFrequency(&freq);
-        moveMs += double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart);
-    }
+    case WM_MOUSEMOVE:
+        timed(moveMs, [&] { mouseMove(wp); });
         return 0;
     case WM_LBUTTONUP:
         mouseUp(kLeft);

@@ -43,4 +43,15 @@ inline std::vector<std::string> generatedFontRecords(std::size_t count, std::uin
     return records;
 }
 
+// The benchmarks' list: `families` families of three records each, the third in
+// capitals, as GDI gives a family in several character sets.
+inline std::vector<std::string> threeRecordsEach(int families) {
+    std::vector<std::string> records;
+    for (int i = 0; i < families; ++i) {
+        const std::string name = "Family " + std::to_string(i);
+        records.insert(records.end(), {name, name, "FAMILY " + std::to_string(i)});
+    }
+    return records;
+}
+
 } // namespace qmtest

@@ -251,17 +251,22 @@ def check_click_through(test):
     program.proc.kill()
 
 
+def keeping(*names):
+    """A road that runs its own tests and, of those of the road it extends, only `names`."""
+    def keep(cls):
+        for base in cls.__mro__[1:]:
+            for attr in vars(base):
+                if attr.startswith("test_") and attr not in names and attr not in vars(cls):
+                    setattr(cls, attr, None)
+        return cls
+    return keep
+
+
+@keeping()
 class WindowsUnderOpenbox(WindowsRoad):
     """Under a window manager, the window must be where wine believes it is, or no
     mouse message reaches the program."""
     window_manager = True
-    test_start_turn_and_quit = None
-    test_a_prepared_settings_file_shows_in_the_bar = None
-    test_runs_from_a_folder_deeper_than_260_characters = None
-    test_the_settings_window_turns_colours_and_quits = None
-    test_shift_drag_snaps_and_the_keys_move_and_copy = None
-    test_clicks_off_the_ruler_reach_the_window_below = None
-    test_the_sessions_end_leaves_the_file = None
 
     def test_ten_fresh_starts_each_answer_a_right_click_with_the_menu(self):
         for start in range(10):
@@ -274,18 +279,12 @@ class WindowsUnderOpenbox(WindowsRoad):
                 program.close()
 
 
+@keeping()
 class WindowsLongBarOnABigScreen(WindowsRoad):
     """A long bar at a slant is shown in pieces (one layered window each): on screen it
     is whole, and a right click on the piece by the zero point opens the ruler's menu."""
     window_manager = True
     screen = (3840, 2160)
-    test_start_turn_and_quit = None
-    test_a_prepared_settings_file_shows_in_the_bar = None
-    test_runs_from_a_folder_deeper_than_260_characters = None
-    test_the_settings_window_turns_colours_and_quits = None
-    test_shift_drag_snaps_and_the_keys_move_and_copy = None
-    test_clicks_off_the_ruler_reach_the_window_below = None
-    test_the_sessions_end_leaves_the_file = None
 
     def test_a_long_slanted_bar_shows_whole_and_answers_on_every_piece(self):
         program = self.start()
@@ -319,13 +318,10 @@ class WindowsLongBarOnABigScreen(WindowsRoad):
         self.assertEqual(program.proc.wait(20), 0)
 
 
+@keeping("test_clicks_off_the_ruler_reach_the_window_below",
+          "test_the_sessions_end_leaves_the_file")
 class WindowsClickThroughUnderOpenbox(WindowsRoad):
     window_manager = True
-    test_start_turn_and_quit = None
-    test_a_prepared_settings_file_shows_in_the_bar = None
-    test_runs_from_a_folder_deeper_than_260_characters = None
-    test_the_settings_window_turns_colours_and_quits = None
-    test_shift_drag_snaps_and_the_keys_move_and_copy = None
 
 
 if __name__ == "__main__":

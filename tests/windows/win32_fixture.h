@@ -3,6 +3,7 @@
 // the dialog keyboard as the program's loop does, and captured reports.
 #pragma once
 
+#include "forms.h"
 #include "program.h"
 #include "settings_location.h"
 #include "win_util.h"
@@ -62,6 +63,32 @@ class ProgramTest : public testing::Test {
         f->Show();
         pump();
     }
+    // A mouse message at a point of the ruler's form, as the system posts it: the
+    // pointer there, the message in the queue, then the queue emptied.
+    void post(UINT msg, qm::PointF at, WPARAM keys) {
+        const POINT s = f->screenPointOf(at);
+        SetCursorPos(s.x, s.y);
+        POINT c = s;
+        ScreenToClient(f->hwnd, &c);
+        PostMessageW(f->hwnd, msg, keys, MAKELPARAM(c.x, c.y));
+        pump();
+    }
+    // The program started again and its ruler shown: with `contents` as its settings
+    // file when given, laid out at `scale` when given.
+    void restart(const char* contents = nullptr, double scale = 0) {
+        program.reset();
+        if (contents) {
+            std::ofstream out(std::filesystem::path(qm::win::wide(settings)), std::ios::binary);
+            out << contents;
+        }
+        qm::win::setUiScale(scale);
+        program = qm::win::createWindows();
+        qm::win::setUiScale(0);
+        f = Form1;
+        f->Show();
+        pump();
+    }
+
     void TearDown() override {
         program.reset();
         qm::win::setReportSink(nullptr);

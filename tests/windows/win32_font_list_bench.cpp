@@ -2,6 +2,7 @@
 // through the Windows program's comparison (the user's locale, without regard to
 // case): by the linear list, and by the rule as it reads. Medians of 5, in ms.
 #include "font_names.h"
+#include "font_records.h"
 #include "system_fonts.h"
 #include "wide_text.h"
 
@@ -14,15 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> threeRecordsEach(int families) {
-    std::vector<std::string> records;
-    for (int i = 0; i < families; ++i) {
-        const std::string name = "Family " + std::to_string(i);
-        records.insert(records.end(), {name, name, "FAMILY " + std::to_string(i)});
-    }
-    return records;
-}
 
 template <class F> double medianMs(int runs, F&& f) {
     std::vector<double> ms;
@@ -40,7 +32,7 @@ template <class F> double medianMs(int runs, F&& f) {
 } // namespace
 
 int main() {
-    const auto records = threeRecordsEach(3000);
+    const auto records = qmtest::threeRecordsEach(3000);
     std::size_t kept = 0;
     const double linear = medianMs(5, [&] {
         qm::FontRecordList list = qm::userLocaleFontRecords();

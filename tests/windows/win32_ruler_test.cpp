@@ -32,16 +32,6 @@ qm::PointF whole(double x, double y) {
 
 class Win32Ruler : public ProgramTest {
   protected:
-    // A mouse message at a form point, as the system posts it: the pointer there,
-    // the message in the queue, then the queue emptied.
-    void post(UINT msg, qm::PointF at, WPARAM keys) {
-        const POINT s = f->screenPointOf(at);
-        SetCursorPos(s.x, s.y);
-        POINT c = s;
-        ScreenToClient(f->hwnd, &c);
-        PostMessageW(f->hwnd, msg, keys, MAKELPARAM(c.x, c.y));
-        pump();
-    }
     void dragWhole(qm::PointF from, qm::PointF to, int steps = 4) {
         post(WM_LBUTTONDOWN, from, MK_LBUTTON);
         for (int i = 1; i <= steps; ++i)
@@ -351,13 +341,7 @@ TEST_F(Win32Ruler, TheTurnedBarMatchesAPlainDrawingAtEveryAngleAndLength) {
 // At 144 dpi the face is drawn at the monitor's resolution (not the 96-dpi face scaled
 // up), and the turned bar is placed as at 96.
 TEST_F(Win32Ruler, At144DpiTheFaceIsDrawnAtTheMonitorsResolution) {
-    program.reset();
-    qm::win::setUiScale(1.5);
-    program = qm::win::createWindows();
-    qm::win::setUiScale(0);
-    f = Form1;
-    f->Show();
-    pump();
+    restart(nullptr, 1.5);
     EXPECT_EQ(f->scale(), 1.5);
     const SIZE face = f->faceBitmapSize();
     EXPECT_EQ(face.cx, LONG(std::ceil(qm::faceStepWidth(rulerState.haba) * 1.5)));
@@ -512,16 +496,8 @@ TEST_F(Win32Ruler, ACancelledEndWritesNothingAndAFailedOneAsksNothing) {
 }
 
 TEST_F(Win32Ruler, APreparedFileGivesItsColoursAndFont) {
-    program.reset();
-    {
-        std::ofstream out(std::filesystem::path(qm::win::wide(settings)), std::ios::binary);
-        out << "[sasi]\r\ncolor=0xFF0000FF\r\n[moji]\r\ncolor=$FFFF0000\r\n"
-               "fontfamily=IPAゴシック\r\nsize=18\r\nstyle=[fsItalic, fsBold]\r\n";
-    }
-    program = qm::win::createWindows();
-    f = Form1;
-    f->Show();
-    pump();
+    restart("[sasi]\r\ncolor=0xFF0000FF\r\n[moji]\r\ncolor=$FFFF0000\r\n"
+            "fontfamily=IPAゴシック\r\nsize=18\r\nstyle=[fsItalic, fsBold]\r\n");
     EXPECT_EQ(f->Rectangle1.Fill, 0xFF0000FFu);
     EXPECT_EQ(rulerState.mojIro, 0xFFFF0000u);
     EXPECT_EQ(Form2->lblTextFont.family, "IPAゴシック");

@@ -60,6 +60,13 @@ class Win32Settings : public ProgramTest {
         pump();
     }
 
+    // Started again with `contents` as the settings file, the settings window shown.
+    void restartShown(const std::string& contents) {
+        restart(contents.c_str());
+        f2 = Form2;
+        f->pmColorClick();
+        pump();
+    }
     // A button pressed as the system presses it: down and up on it.
     void press(HWND button) {
         SendMessageW(button, BM_CLICK, 0, 0);
@@ -195,16 +202,6 @@ TEST_F(Win32Settings, SortingIgnoresCaseAndKeepsRepeatedFamiliesSideBySide) {
               (std::vector<std::string>{"@Gamma", "Alpha", "alpha", "Alpha", "beta", "Beta"}));
 }
 
-// A mouse message at a point of the ruler's form, as the system posts it.
-void postToRuler(UINT msg, qm::PointF at, WPARAM keys) {
-    const POINT s = Form1->screenPointOf(at);
-    SetCursorPos(s.x, s.y);
-    POINT c = s;
-    ScreenToClient(Form1->hwnd, &c);
-    PostMessageW(Form1->hwnd, msg, keys, MAKELPARAM(c.x, c.y));
-    pump();
-}
-
 TEST_F(Win32Settings, AColourOrFontChangeNeverMovesTheRulerAsInTheQtBuild) {
     const auto placed = [&] { return stateLine() + " copy=" + f->measurement(); };
     for (const auto& p : kAppearancePlacings) {
@@ -222,13 +219,13 @@ TEST_F(Win32Settings, AColourOrFontChangeNeverMovesTheRulerAsInTheQtBuild) {
                                   std::round(f->Selection1.Y + 25)};
             const qm::PointF to{float(std::round(f->Rectangle1.X + 400 * std::cos(a))),
                                 float(std::round(f->Rectangle1.Y + 400 * std::sin(a)))};
-            postToRuler(WM_LBUTTONDOWN, from, MK_LBUTTON);
+            post(WM_LBUTTONDOWN, from, MK_LBUTTON);
             for (int i = 1; i <= 6; ++i)
-                postToRuler(WM_MOUSEMOVE,
-                            {std::round(from.x + (to.x - from.x) * i / 6),
-                             std::round(from.y + (to.y - from.y) * i / 6)},
-                            MK_LBUTTON | MK_SHIFT);
-            postToRuler(WM_LBUTTONUP, to, MK_SHIFT);
+                post(WM_MOUSEMOVE,
+                     {std::round(from.x + (to.x - from.x) * i / 6),
+                      std::round(from.y + (to.y - from.y) * i / 6)},
+                     MK_LBUTTON | MK_SHIFT);
+            post(WM_LBUTTONUP, to, MK_SHIFT);
         }
         const std::string before = placed();
         EXPECT_EQ(before, p.after) << how;
@@ -252,18 +249,8 @@ TEST_F(Win32Settings, ShownItShowsTheLoadedSizeFamilyStylesAndColour) {
     const int count = int(SendMessageW(f2->ListBox1, LB_GETCOUNT, 0, 0));
     ASSERT_GT(count, 0);
     const std::wstring family = listText(f2->ListBox1, count / 2);
-    program.reset();
-    {
-        std::ofstream out(std::filesystem::path(qm::win::wide(settings)), std::ios::binary);
-        out << "[sasi]\r\ncolor=-65536\r\n[moji]\r\nfontfamily=" << qm::win::utf8(family)
-            << "\r\nsize=19\r\nstyle=fsBold\r\n";
-    }
-    program = qm::win::createWindows();
-    f = Form1;
-    f2 = Form2;
-    f->Show();
-    f->pmColorClick();
-    pump();
+    restartShown("[sasi]\r\ncolor=-65536\r\n[moji]\r\nfontfamily=" + qm::win::utf8(family) +
+                 "\r\nsize=19\r\nstyle=fsBold\r\n");
     EXPECT_EQ(textOf(f2->SpinBox1), L"19");
     EXPECT_EQ(f2->lblTextFont.size, 19.0f); // showing it changed nothing
     EXPECT_EQ(SendMessageW(f2->spBold, BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -343,11 +330,7 @@ TEST_F(Win32Settings, TheSettingsAndHelpWindowsOpenAboveTheRulerAndReportsBelong
 // logical units across, 2 up and down), a label only needs its text inside.
 TEST_F(Win32Settings, EveryCaptionFitsItsControlAt96To144Dpi) {
     for (const double scale : {1.0, 1.25, 1.5}) {
-        program.reset();
-        qm::win::setUiScale(scale);
-        program = qm::win::createWindows();
-        qm::win::setUiScale(0);
-        f = Form1;
+        restart(nullptr, scale);
         f2 = Form2;
         struct Seen {
             std::vector<HWND> controls;
@@ -441,17 +424,7 @@ TEST_F(Win32Settings, PickedColoursApplyToTheBarAndTheMarks) {
 // A bar colour that is none of the named ones: nothing is chosen, and applying before
 // any pick gives Null.
 TEST_F(Win32Settings, ApplyingBeforeAnyPickGivesNull) {
-    program.reset();
-    {
-        std::ofstream out(std::filesystem::path(qm::win::wide(settings)), std::ios::binary);
-        out << "[sasi]\r\ncolor=0x12345678\r\n";
-    }
-    program = qm::win::createWindows();
-    f = Form1;
-    f2 = Form2;
-    f->Show();
-    f->pmColorClick();
-    pump();
+    restartShown("[sasi]\r\ncolor=0x12345678\r\n");
     EXPECT_EQ(SendMessageW(f2->ColorListBox1, LB_GETCURSEL, 0, 0), LB_ERR);
     press(f2->btnIroKetei);
     EXPECT_EQ(rulerState.sasiIro, 0u);
