@@ -1,0 +1,175 @@
+// The ruler window's keys and mouse.
+#include "ruler_window.h"
+
+#include "ruler_parts.h"
+
+#include "forms.h"
+#include "gdiplus_all.h"
+#include "number_text.h"
+#include "ruler_keys.h"
+#include "ruler_texts.h"
+#include "settings_io.h"
+#include "settings_location.h"
+#include "win_util.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using namespace qm::win::ruler;
+
+namespace {
+
+using qm::win::wide;
+unsigned buttonsOf(WPARAM wp) {
+    return ((wp & MK_LBUTTON) ? kLeft : 0) | ((wp & MK_RBUTTON) ? kRight : 0) |
+           ((wp & MK_MBUTTON) ? kMiddle : 0);
+}
+} // namespace
+
+bool TForm1::keyDown(WPARAM vk) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (ctrl && vk == 'C') {
+        qm::win::guarded([&] { copyMeasurement(); });
+        return true;
+    }
+    qm::RulerKey key;
+    switch (vk) {
+    case VK_LEFT:
+        key = qm::RulerKey::Left;
+        break;
+    case VK_RIGHT:
+        key = qm::RulerKey::Right;
+        break;
+    case VK_UP:
+        key = qm::RulerKey::Up;
+        break;
+    case VK_DOWN:
+        key = qm::RulerKey::Down;
+        break;
+    case VK_PRIOR:
+        key = qm::RulerKey::PageUp;
+        break;
+    case VK_NEXT:
+        key = qm::RulerKey::PageDown;
+        break;
+    case VK_ADD:
+    case VK_OEM_PLUS:
+        key = qm::RulerKey::Plus;
+        break;
+    case VK_SUBTRACT:
+    case VK_OEM_MINUS:
+        key = qm::RulerKey::Minus;
+        break;
+    default:
+        return false;
+    }
+    qm::win::guarded([&] { rulerKey(key, shift); });
+    return true;
+}
+
+void TForm1::rulerKey(qm::RulerKey key, bool shift) {
+    auto& s = rulerState;
+    float turnTo = 0;
+    switch (applyKey(s, key, shift, turnTo)) {
+    case KeyEffect::None:
+        break;
+    case KeyEffect::Moved:
+        geometryChanged();
+        break;
+    case KeyEffect::Turned:
+        kakudoSet(turnTo);
+        break; // as a typed angle
+    case KeyEffect::Lengthened:
+        // As a drag of the handle: label and scale anew, then the handle to the far end
+        // by the angle setter, which draws the window once.
+        lblkakudoKak(s.kakudo, Form2 ? Form2->lblTextFont : lblDmy, s.mojIro);
+        memoriKak(s.mojIro);
+        kakudoSet(s.kakudo);
+        break;
+    }
+}
+
+std::string TForm1::measurement() const {
+    return qm::measurementText(Rectangle1.Width, longAngle(rulerState.kakudo),
+                               qm::win::decimalSeparator());
+}
+
+void TForm1::copyMeasurement() {
+    const std::wstring text = wide(measurement());
+    if (!OpenClipboard(hwnd)) throw qm::win::Failure("cannot open the clipboard");
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (mem) {
+        std::memcpy(GlobalLock(mem), text.c_str(), bytes);
+        GlobalUnlock(mem);
+        if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem); // kept by the system otherwise
+    }
+    CloseClipboard();
+}
+
+void TForm1::mouseDown(unsigned button, WPARAM wp) {
+    const DWORD pos = GetMessagePos();
+    const POINT screen{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    const qm::PointF p = formPointAt(screen);
+    const unsigned buttons = buttonsOf(wp) | button;
+    if (handleContains(p) || barContains(p)) SetFocus(hwnd); // the ruler's keys
+    if (handleContains(p)) {
+        Selection1MouseDown(buttons);
+        if (button == kLeft) {
+            handleDrag_ = beginHandleDrag(p);
+            SetCapture(hwnd);
+        }
+    } else if (barContains(p)) {
+        Rectangle1MouseDown(buttons, {float(screen.x / scale_), float(screen.y / scale_)});
+    }
+}
+
+void TForm1::mouseMove(WPARAM wp) {
+    const DWORD pos = GetMessagePos();
+    const POINT screen{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    const qm::PointF p = formPointAt(screen);
+    if (handleDrag_ && (wp & MK_LBUTTON)) {
+        dragHandleTo(*handleDrag_, p);
+        // With Shift the angle snaps to 15° steps.
+        if (!Selection1Track({float(screen.x / scale_), float(screen.y / scale_)},
+                             (wp & MK_SHIFT) != 0))
+            geometryChanged();
+        return;
+    }
+    if (windowDrag_ && (wp & MK_LBUTTON)) {
+        // The whole form moves with the pointer; the real window with it.
+        moveFormTo(windowDrag_->formAtPress.x +
+                       int(std::lround((screen.x - windowDrag_->pressScreen.x) / scale_)),
+                   windowDrag_->formAtPress.y +
+                       int(std::lround((screen.y - windowDrag_->pressScreen.y) / scale_)));
+        placedAt_ = {LONG(std::lround((Left() + viewport_.rect.x) * scale_)),
+                     LONG(std::lround((Top() + viewport_.rect.y) * scale_))};
+        SetWindowPos(hwnd, nullptr, placedAt_.x, placedAt_.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        keepPlace();
+        placePieces();
+        return;
+    }
+    const int part = handleContains(p) ? 2 : barContains(p) ? 1 : 0;
+    if (part != hoverPart_) {
+        hoverPart_ = part;
+        if (tooltip) SendMessageW(tooltip, TTM_POP, 0, 0);
+    }
+}
+
+void TForm1::mouseUp(unsigned button) {
+    if (button != kLeft) return;
+    const bool wasHandleDrag = handleDrag_.has_value();
+    handleDrag_.reset();
+    windowDrag_.reset();
+    if (GetCapture() == hwnd) ReleaseCapture();
+    // The drag is over: the window shrinks back to what the ruler needs.
+    if (wasHandleDrag) geometryChanged(true);
+}

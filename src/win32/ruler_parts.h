@@ -1,0 +1,44 @@
+// What the ruler window's files share: the mouse buttons as the Shift set names them,
+// the time a step takes, and the ruler's drawing and placing helpers.
+#pragma once
+
+#include "font_desc.h"
+#include "gdiplus_all.h"
+#include "ruler_state.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qm::win::ruler {
+
+constexpr unsigned kLeft = 1, kRight = 2, kMiddle = 4; // the Shift set's buttons
+// For this many frames after a window is shown its place is checked at every frame:
+// a window manager's placing of a newly mapped window reaches wine a little later.
+constexpr int kSettleFrames = 60;
+
+// Runs `f` and adds the time it took to `ms` (the figures the move bench reads).
+template <class F> void timed(double& ms, F&& f) {
+    static const double ticksPerMs = [] {
+        LARGE_INTEGER freq;
+        QueryPerformanceFrequency(&freq);
+        return double(freq.QuadPart) / 1000;
+    }();
+    LARGE_INTEGER t0, t1;
+    QueryPerformanceCounter(&t0);
+    f();
+    QueryPerformanceCounter(&t1);
+    ms += double(t1.QuadPart - t0.QuadPart) / ticksPerMs;
+}
+
+bool replaceDib(HDC dc, int w, int h, HBITMAP& dib, HGDIOBJ& first, void*& bits);
+void clearSpans(std::uint32_t* bits, int w, int h, const std::vector<std::pair<int, int>>& spans);
+void handOver(HWND hwnd, HDC dc, POINT dst, SIZE size, const RECT* dirty);
+
+std::string shortAngle(float k);
+std::string longAngle(float k);
+
+} // namespace qm::win::ruler
