@@ -9,6 +9,10 @@ constexpr double kPi = 3.14159265358979323846;
 } // namespace
 
 void RulerForm::createForm(RulerState& s, double screenX, double screenY, double W, double H) {
+    createForm(s, Desktop::single({int(screenX), int(screenY), roundEven(W), roundEven(H)}));
+}
+
+void RulerForm::createForm(RulerState& s, const Desktop& desktop) {
     Rectangle1.Height = kBarHeight;
     Rectangle1.Width = kBarStartWidth;
     Selection1.Height = kHandleSize;
@@ -18,18 +22,48 @@ void RulerForm::createForm(RulerState& s, double screenX, double screenY, double
     s.toumeido = kStartOpacity;
     Rectangle1.Opacity = kStartOpacity;
     Selection1.Opacity = kStartOpacity;
-    // Twice the screen, centred on it: half a screen beyond every edge.
-    clientWidth_ = 2 * roundEven(W);
-    clientHeight_ = 2 * roundEven(H);
-    left_ = int(screenX) - roundEven(W / 2);
-    top_ = int(screenY) - roundEven(H / 2);
-    screen_ = {int(screenX), int(screenY), roundEven(W), roundEven(H)};
+    // Twice the desktop's bounds, the pivot at the primary's centre: with one monitor
+    // half a screen beyond every edge.
+    desktop_ = desktop;
+    const RectI b = desktop.bounds(), p = desktop.primary().rect;
+    clientWidth_ = 2 * b.w;
+    clientHeight_ = 2 * b.h;
+    left_ = p.x + p.w - roundEven(p.w / 2.0) - b.w;
+    top_ = p.y + p.h - roundEven(p.h / 2.0) - b.h;
     Rectangle1.X = static_cast<float>(clientWidth_ / 2.0);
     Rectangle1.Y = static_cast<float>(clientHeight_ / 2.0);
     Selection1.X = Rectangle1.X + Rectangle1.Width;
     Selection1.Y = Rectangle1.Y;
     Selection1.Height = Rectangle1.Height;
     Selection1.Width = Rectangle1.Height;
+}
+
+bool RulerForm::setDesktop(const Desktop& desktop) {
+    if (desktop == desktop_) return false;
+    desktop_ = desktop;
+    const RectI b = desktop.bounds();
+    // The form's centre is the pivot: the parts shift by as much as the centre does,
+    // and the form by the opposite, so nothing moves on the screen.
+    const int dx = b.w - clientWidth_ / 2, dy = b.h - clientHeight_ / 2;
+    clientWidth_ = 2 * b.w;
+    clientHeight_ = 2 * b.h;
+    left_ -= dx;
+    top_ -= dy;
+    Rectangle1.X += float(dx);
+    Rectangle1.Y += float(dy);
+    Selection1.X += float(dx);
+    Selection1.Y += float(dy);
+    bringBack();
+    return true;
+}
+
+bool RulerForm::bringBack() {
+    double x = pivotX(), y = pivotY();
+    desktop_.nearestPoint(x, y);
+    const int dx = int(std::lround(x - pivotX())), dy = int(std::lround(y - pivotY()));
+    left_ += dx;
+    top_ += dy;
+    return dx != 0 || dy != 0;
 }
 
 bool RulerForm::track(RulerState& s, PointF pointer, bool snap) {
@@ -97,12 +131,16 @@ void RulerForm::dragHandleTo(const HandleDrag& d, PointF now) {
 }
 
 RulerGeometry RulerForm::rulerGeometry() const {
+    // Nothing off every monitor needs drawing: the window stays on the desktop, where
+    // no window manager has reason to move it.
+    const RectI b = desktop_.bounds();
     return {{Rectangle1.X, Rectangle1.Y},
             Rectangle1.Width,
             Rectangle1.Height,
             handleRect(),
             clientWidth_,
-            clientHeight_};
+            clientHeight_,
+            {b.x - left_, b.y - top_, b.w, b.h}};
 }
 
 } // namespace qm
@@ -113,7 +151,7 @@ RulerForm::KeyEffect RulerForm::applyKey(RulerState& s, RulerKey key, bool shift
     const KeyStep step = keyStep(key, shift);
     if (step.moveX != 0 || step.moveY != 0) {
         int left = left_, top = top_;
-        movedForm(left, top, clientWidth_, clientHeight_, step.moveX, step.moveY, screen_);
+        movedForm(left, top, clientWidth_, clientHeight_, step.moveX, step.moveY, desktop_);
         if (left == left_ && top == top_) return KeyEffect::None;
         moveFormTo(left, top);
         return KeyEffect::Moved;

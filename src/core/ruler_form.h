@@ -40,9 +40,21 @@ class RulerForm {
     }
 
     // The creation's steps once the settings are read: the parts' sizes and opacity,
-    // the form twice the screen and centred on it, the pivot at its centre and the
-    // handle at the bar's far end.
+    // the form twice the desktop's bounding box with the pivot at its centre, the pivot
+    // at the primary monitor's centre and the handle at the bar's far end. With one
+    // monitor the form is twice the screen, centred on it. From a pivot anywhere on the
+    // desktop the form then reaches every point of every monitor.
+    void createForm(RulerState& s, const Desktop& desktop);
+    // One monitor, its size in logical units.
     void createForm(RulerState& s, double screenX, double screenY, double screenW, double screenH);
+    // The monitors changed: the form is made again for them with the ruler kept where
+    // it stands on the screen, or brought back to the nearest monitor when none holds
+    // its pivot any longer. True when the form or its place changed.
+    bool setDesktop(const Desktop& desktop);
+    const Desktop& desktop() const { return desktop_; }
+    // The pivot's place on the desktop.
+    double pivotX() const { return left_ + clientWidth_ / 2.0; }
+    double pivotY() const { return top_ + clientHeight_ / 2.0; }
 
     // The track computation with the pointer's screen position: false when it stopped
     // at its first step; otherwise the bar has its new width and angle. With `snap`
@@ -82,7 +94,7 @@ class RulerForm {
 
     RulerGeometry rulerGeometry() const;
 
-    // A key on the ruler. A move (the pivot kept on the screen) and a new length are
+    // A key on the ruler. A move (the pivot kept on the desktop) and a new length are
     // made here; a turn is left to the front end's angle setter, with the new angle in
     // `turnTo`. A new length then wants the angle setter (the handle to the far end)
     // and the scale and label redrawn, as a drag of the handle would.
@@ -93,7 +105,9 @@ class RulerForm {
     int clientWidth_ = 600, clientHeight_ = 600; // the design size until creation
     int left_ = 0, top_ = 0;
     bool startedUp_ = false;
-    ScreenRect screen_{0, 0, 300, 300}; // the screen the form was made for
+    Desktop desktop_; // the monitors the form was made for
+    // Puts the pivot back on the nearest monitor when none holds it.
+    bool bringBack();
 };
 
 } // namespace qm

@@ -61,11 +61,11 @@ float turnedAngle(float kakudo, float degrees) {
 }
 
 void movedForm(int& left, int& top, int clientW, int clientH, int dx, int dy,
-               const ScreenRect& screen) {
+               const Desktop& desktop) {
     // The pivot sits at the form's centre (halves in floating point, as everywhere).
     const double px = left + clientW / 2.0 + dx, py = top + clientH / 2.0 + dy;
-    const double cx = std::clamp(px, double(screen.x), double(screen.x + screen.w - 1));
-    const double cy = std::clamp(py, double(screen.y), double(screen.y + screen.h - 1));
+    double cx = px, cy = py;
+    desktop.nearestPoint(cx, cy);
     left = static_cast<int>(std::lround(left + dx + (cx - px)));
     top = static_cast<int>(std::lround(top + dy + (cy - py)));
 }

@@ -3,6 +3,7 @@
 // and - lengthen it, each ten or fifteen times with Shift) and the copied measurement.
 #pragma once
 
+#include "desktop.h"
 #include "handle_geometry.h"
 
 #include <string>
@@ -31,13 +32,11 @@ KeyStep keyStep(RulerKey key, bool shift);
 // it; an angle that is not finite stays as it is.
 float turnedAngle(float kakudo, float degrees);
 
-struct ScreenRect {
-    int x, y, w, h;
-};
 // The form's new top-left after a move by (dx, dy): the pivot, at the form's centre,
-// is kept on the screen so the ruler can always be reached again.
+// is kept on the desktop so the ruler can always be reached again. It may cross from
+// one monitor to the next; where it would leave them all it stops at the nearest one.
 void movedForm(int& left, int& top, int clientW, int clientH, int dx, int dy,
-               const ScreenRect& screen);
+               const Desktop& desktop);
 
 // The shortest bar the keys make.
 inline constexpr float kMinKeyLength = kMinHandleSide;

@@ -15,6 +15,32 @@ bool finite(const RectF& r) {
 double formDiagonal(const RulerGeometry& g) {
     return std::hypot(double(g.formWidth), double(g.formHeight));
 }
+
+// The box from (l, t) to (r, b) in whole units, cut to `to`; empty when they miss.
+RectI cut(double l, double t, double r, double b, const RectI& to) {
+    auto c = [](double v, int lo, int hi) {
+        return int(std::clamp(v, double(lo), double(std::max(lo, hi))));
+    };
+    const int left = c(std::floor(l), to.x, to.x + to.w),
+              right = c(std::ceil(r), to.x, to.x + to.w);
+    const int top = c(std::floor(t), to.y, to.y + to.h),
+              bottom = c(std::ceil(b), to.y, to.y + to.h);
+    return {left, top, right - left, bottom - top};
+}
+
+// Cut to the desktop's part of the form, or to the form when nothing is left there.
+RectI cutShown(double l, double t, double r, double b, const RulerGeometry& g) {
+    const RectI form{0, 0, std::max(g.formWidth, 0), std::max(g.formHeight, 0)};
+    if (g.desktop.w > 0 && g.desktop.h > 0) {
+        const RectI d = cut(g.desktop.x, g.desktop.y, double(g.desktop.x) + g.desktop.w,
+                            double(g.desktop.y) + g.desktop.h, form);
+        if (d.w > 0 && d.h > 0) {
+            const RectI in = cut(l, t, r, b, d);
+            if (in.w > 0 && in.h > 0) return in;
+        }
+    }
+    return cut(l, t, r, b, form);
+}
 } // namespace
 
 double rulerReach(const RulerGeometry& g) {
@@ -46,9 +72,16 @@ Viewport viewportAbout(PointF pivot, double radius, int formWidth, int formHeigh
     return {{left, top, right - left, bottom - top}, radius};
 }
 
+Viewport viewportAbout(PointF pivot, double radius, const RulerGeometry& g) {
+    if (!std::isfinite(pivot.x) || !std::isfinite(pivot.y) || !(radius >= 0))
+        return {cutShown(0, 0, g.formWidth, g.formHeight, g), radius};
+    return {cutShown(pivot.x - radius, pivot.y - radius, pivot.x + radius, pivot.y + radius, g),
+            radius};
+}
+
 Viewport fitViewport(const RulerGeometry& g) {
     const double radius = std::max(kViewportMinRadius, std::ceil(rulerReach(g) + kViewportSlack));
-    return viewportAbout(g.pivot, radius, g.formWidth, g.formHeight);
+    return viewportAbout(g.pivot, radius, g);
 }
 
 Viewport followViewport(const RulerGeometry& g, const Viewport& current) {
@@ -57,11 +90,10 @@ Viewport followViewport(const RulerGeometry& g, const Viewport& current) {
     double radius = current.radius;
     while (radius < reach)
         radius *= kViewportGrowth; // the reach is bounded by the form: this ends
-    return viewportAbout(g.pivot, radius, g.formWidth, g.formHeight);
+    return viewportAbout(g.pivot, radius, g);
 }
 
 Viewport tightViewport(const RulerGeometry& g, float barAngleDeg) {
-    const int fw = std::max(g.formWidth, 0), fh = std::max(g.formHeight, 0);
     std::vector<PointF> pts;
     if (std::isfinite(g.barWidth) && g.barWidth > 0 && std::isfinite(g.barHeight) &&
         std::isfinite(barAngleDeg))
@@ -78,14 +110,11 @@ Viewport tightViewport(const RulerGeometry& g, float barAngleDeg) {
         r = std::max(r, double(p.x));
         b = std::max(b, double(p.y));
     }
-    if (!(l <= r)) return viewportAbout(g.pivot, kViewportMinRadius, fw, fh);
-    auto cut = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
-    const int left = cut(std::floor(l - kViewportMargin), fw);
-    const int top = cut(std::floor(t - kViewportMargin), fh);
-    const int right = cut(std::ceil(r + kViewportMargin), fw);
-    const int bottom = cut(std::ceil(b + kViewportMargin), fh);
-    if (right <= left || bottom <= top) return viewportAbout(g.pivot, kViewportMinRadius, fw, fh);
-    return {{left, top, right - left, bottom - top}, 0};
+    if (!(l <= r)) return viewportAbout(g.pivot, kViewportMinRadius, g);
+    const RectI box = cutShown(l - kViewportMargin, t - kViewportMargin, r + kViewportMargin,
+                               b + kViewportMargin, g);
+    if (box.w <= 0 || box.h <= 0) return viewportAbout(g.pivot, kViewportMinRadius, g);
+    return {box, 0};
 }
 
 RulerGeometry barPiece(const RulerGeometry& g, float barAngleDeg, double from, double to,
@@ -139,13 +168,12 @@ Viewport followTightViewport(const RulerGeometry& g, float barAngleDeg, const Vi
     if (c.w > 0 && c.h > 0 && t.x >= c.x && t.y >= c.y && t.x + t.w <= c.x + c.w &&
         t.y + t.h <= c.y + c.h)
         return current;
-    const int fw = std::max(g.formWidth, 0), fh = std::max(g.formHeight, 0);
     const int dx = int(std::max(kViewportSlack, std::ceil(t.w / 16.0)));
     const int dy = int(std::max(kViewportSlack, std::ceil(t.h / 16.0)));
-    const int left = std::max(t.x - dx, 0), top = std::max(t.y - dy, 0);
-    const int right = std::min(t.x + t.w + dx, fw), bottom = std::min(t.y + t.h + dy, fh);
-    if (right <= left || bottom <= top) return tight;
-    return {{left, top, right - left, bottom - top}, 0};
+    const RectI grown = cutShown(double(t.x) - dx, double(t.y) - dy, double(t.x) + t.w + dx,
+                                 double(t.y) + t.h + dy, g);
+    if (grown.w <= 0 || grown.h <= 0) return tight;
+    return {grown, 0};
 }
 
 } // namespace qm

@@ -30,6 +30,10 @@ struct RulerGeometry {
     float barHeight = 0;
     RectF handle; // the handle's rectangle, unturned
     int formWidth = 0, formHeight = 0;
+    // The part of the form on the desktop: a viewport is cut to it, since nothing off
+    // every monitor needs drawing. Empty: the whole form. Where a ruler has nothing
+    // there (moved off the desktop by someone else), it is cut to the form instead.
+    RectI desktop;
 };
 
 struct Viewport {
@@ -45,6 +49,8 @@ double rulerReach(const RulerGeometry& g);
 
 // The square of half-side `radius` about `pivot`, in whole units, cut to the form.
 Viewport viewportAbout(PointF pivot, double radius, int formWidth, int formHeight);
+// The same cut to the desktop as well (see RulerGeometry::desktop).
+Viewport viewportAbout(PointF pivot, double radius, const RulerGeometry& g);
 
 // At rest: the smallest viewport (with slack) that holds the ruler.
 Viewport fitViewport(const RulerGeometry& g);

@@ -61,7 +61,7 @@ TEST(Keys, TurningStaysInTheTrackRange) {
 }
 
 TEST(Keys, MovingKeepsThePivotOnTheScreen) {
-    const qm::ScreenRect screen{0, 0, 1920, 1080};
+    const qm::Desktop screen = qm::Desktop::single({0, 0, 1920, 1080});
     const struct {
         int left, top, dx, dy, toLeft, toTop;
     } cases[] = {{-960, -540, 10, 0, -950, -540}, // pivot 1920,1080 -> 1930? no: 960+10

@@ -22,7 +22,7 @@ Ruler draggedTo(float x, float y, float side = 50) {
     qm::RulerState s;
     float width = 0;
     qm::trackCompute(s, {-1, -1, x, y, kFormW, kFormH}, width);
-    return {{kPivot, width, qm::kBarHeight, {x, y, side, side}, kFormW, kFormH}, s.kakudo};
+    return {{kPivot, width, qm::kBarHeight, {x, y, side, side}, kFormW, kFormH, {}}, s.kakudo};
 }
 // The handle's top-left for a bar of `length` at `angleDeg`, as a drag leaves it: its
 // assumed centre 25 beyond the bar's far end.

@@ -1,0 +1,70 @@
+#include "desktop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qm {
+
+Desktop::Desktop() : monitors_{{{0, 0, 1920, 1080}, 1, true}} {}
+
+Desktop::Desktop(std::vector<Monitor> monitors) {
+    for (auto& m : monitors)
+        if (m.rect.w > 0 && m.rect.h > 0) {
+            if (!(std::isfinite(m.scale) && m.scale > 0)) m.scale = 1;
+            monitors_.push_back(m);
+        }
+    if (monitors_.empty()) monitors_ = Desktop().monitors_;
+    const auto marked = std::find_if(monitors_.begin(), monitors_.end(),
+                                     [](const Monitor& m) { return m.primary; });
+    primary_ = marked == monitors_.end() ? 0 : std::size_t(marked - monitors_.begin());
+    for (std::size_t i = 0; i < monitors_.size(); ++i)
+        monitors_[i].primary = i == primary_;
+}
+
+RectI Desktop::bounds() const {
+    long long l = monitors_[0].rect.x, t = monitors_[0].rect.y;
+    long long r = l + monitors_[0].rect.w, b = t + monitors_[0].rect.h;
+    for (const auto& m : monitors_) {
+        l = std::min<long long>(l, m.rect.x);
+        t = std::min<long long>(t, m.rect.y);
+        r = std::max<long long>(r, (long long)m.rect.x + m.rect.w);
+        b = std::max<long long>(b, (long long)m.rect.y + m.rect.h);
+    }
+    // A layout beyond what an int holds is no desktop anyone has: cut, never overflow.
+    constexpr long long kMax = std::numeric_limits<int>::max() / 4;
+    return {int(std::clamp(l, -kMax, kMax)), int(std::clamp(t, -kMax, kMax)),
+            int(std::min(r - l, kMax)), int(std::min(b - t, kMax))};
+}
+
+const Monitor* Desktop::monitorAt(double x, double y) const {
+    for (const auto& m : monitors_)
+        if (x >= m.rect.x && x < double(m.rect.x) + m.rect.w && y >= m.rect.y &&
+            y < double(m.rect.y) + m.rect.h)
+            return &m;
+    return nullptr;
+}
+
+void Desktop::nearestPoint(double& x, double& y) const {
+    if (!std::isfinite(x) || !std::isfinite(y)) {
+        x = primary().rect.x + primary().rect.w / 2.0;
+        y = primary().rect.y + primary().rect.h / 2.0;
+        return;
+    }
+    if (monitorAt(x, y)) return;
+    double bestX = x, bestY = y, best = std::numeric_limits<double>::infinity();
+    for (const auto& m : monitors_) {
+        const double cx = std::clamp(x, double(m.rect.x), double(m.rect.x) + m.rect.w - 1);
+        const double cy = std::clamp(y, double(m.rect.y), double(m.rect.y) + m.rect.h - 1);
+        const double d = std::hypot(cx - x, cy - y);
+        if (d < best) {
+            best = d;
+            bestX = cx;
+            bestY = cy;
+        }
+    }
+    x = bestX;
+    y = bestY;
+}
+
+} // namespace qm

@@ -1,0 +1,45 @@
+// The desktop the ruler lives on: the monitors, each a rectangle in the desktop's
+// logical coordinates with its scale, one of them primary. The front end hands it over
+// at start and on every change; the form, the keys and the viewport work from it.
+#pragma once
+
+#include "handle_geometry.h"
+
+#include <vector>
+
+namespace qm {
+
+struct Monitor {
+    RectI rect;
+    double scale = 1; // device pixels per logical unit
+    bool primary = false;
+    bool operator==(const Monitor&) const = default;
+};
+
+class Desktop {
+  public:
+    // A desktop of one 1920 × 1080 monitor, for when the system tells of none.
+    Desktop();
+    // Monitors without area are left out; with none left, the one-monitor default.
+    // The first one marked primary is the primary; with none marked, the first.
+    explicit Desktop(std::vector<Monitor> monitors);
+    static Desktop single(RectI rect, double scale = 1) { return Desktop({{rect, scale, true}}); }
+
+    const std::vector<Monitor>& monitors() const { return monitors_; }
+    const Monitor& primary() const { return monitors_[primary_]; }
+    // The smallest rectangle that holds every monitor.
+    RectI bounds() const;
+    // The monitor that holds the point (whole units, right and bottom edges excluded),
+    // or nullptr when none does.
+    const Monitor* monitorAt(double x, double y) const;
+    // The point itself when a monitor holds it, otherwise the nearest point of the
+    // nearest monitor.
+    void nearestPoint(double& x, double& y) const;
+    bool operator==(const Desktop&) const = default;
+
+  private:
+    std::vector<Monitor> monitors_;
+    std::size_t primary_ = 0;
+};
+
+} // namespace qm

@@ -1,0 +1,216 @@
+// The form and the keys on desktops of several monitors.
+#include "desktop.h"
+#include "ruler_form.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qm::Desktop;
+using qm::Monitor;
+
+const Monitor kMain{{0, 0, 1920, 1080}, 1, true};
+
+struct Layout {
+    const char* name;
+    std::vector<Monitor> monitors;
+};
+const Layout kLayouts[] = {
+    {"one", {kMain}},
+    {"side by side", {kMain, {{1920, 0, 1920, 1080}}}},
+    {"left of and above the primary", {kMain, {{-2560, -400, 2560, 1440}}}},
+    {"stacked", {kMain, {{0, 1080, 1920, 1080}}}},
+    {"unequal", {{{0, 0, 1366, 768}}, {{1366, -312, 2560, 1440}, 1.5, true}}},
+    {"with a gap", {kMain, {{2400, 200, 1280, 1024}}}},
+};
+
+qm::RulerForm made(const Desktop& d) {
+    qm::RulerState s;
+    qm::RulerForm f;
+    f.createForm(s, d);
+    return f;
+}
+
+// Where on the desktop a form point is.
+double deskX(const qm::RulerForm& f, double x) {
+    return f.Left() + x;
+}
+double deskY(const qm::RulerForm& f, double y) {
+    return f.Top() + y;
+}
+
+TEST(DesktopForm, IsTwiceTheBoundsWithThePivotAtThePrimarysCentre) {
+    const struct {
+        std::vector<Monitor> monitors;
+        int w, h, left, top;
+    } cases[] = {
+        {{kMain}, 3840, 2160, -960, -540},
+        // Half of 1365 is 682.5, which rounds to the even 682.
+        {{{{0, 0, 1365, 768}}}, 2730, 1536, -682, -384},
+        {{kMain, {{1920, 0, 1920, 1080}}}, 7680, 2160, -2880, -540},
+        {{kMain, {{-2560, -400, 2560, 1440}}}, 8960, 2960, -3520, -940},
+        {{kMain, {{0, 1080, 1920, 1080}}}, 3840, 4320, -960, -1620},
+        {{{{0, 0, 1366, 768}}, {{1366, -312, 2560, 1440}, 1.5, true}}, 7852, 2880, -1280, -1032},
+    };
+    for (const auto& c : cases) {
+        const qm::RulerForm f = made(Desktop(c.monitors));
+        const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+        EXPECT_EQ(f.ClientWidth(), c.w) << at;
+        EXPECT_EQ(f.ClientHeight(), c.h) << at;
+        EXPECT_EQ(f.Left(), c.left) << at;
+        EXPECT_EQ(f.Top(), c.top) << at;
+        // The pivot is the form's centre.
+        EXPECT_EQ(f.Rectangle1.X, c.w / 2.0f);
+        EXPECT_EQ(f.Rectangle1.Y, c.h / 2.0f);
+    }
+}
+
+TEST(DesktopForm, ReachesEveryMonitorFromAPivotOnAnyMonitor) {
+    for (const auto& layout : kLayouts) {
+        const Desktop d(layout.monitors);
+        qm::RulerForm f = made(d);
+        for (const auto& from : d.monitors())
+            for (const auto& to : d.monitors()) {
+                // The pivot at each corner of one monitor, the handle toward each corner
+                // of another: all of it inside the form.
+                const qm::RectI a = from.rect, b = to.rect;
+                for (double px : {a.x, a.x + a.w - 1})
+                    for (double py : {a.y, a.y + a.h - 1}) {
+                        f.moveFormTo(int(px - f.ClientWidth() / 2), int(py - f.ClientHeight() / 2));
+                        for (double qx : {b.x, b.x + b.w})
+                            for (double qy : {b.y, b.y + b.h}) {
+                                const double x = qx - f.Left(), y = qy - f.Top();
+                                EXPECT_TRUE(x >= 0 && x <= f.ClientWidth() && y >= 0 &&
+                                            y <= f.ClientHeight())
+                                    << layout.name << ": " << qx << "," << qy << " from " << px
+                                    << "," << py;
+                            }
+                    }
+            }
+    }
+}
+
+TEST(DesktopForm, TheHandleAndPlusStretchAcrossMonitors) {
+    const Desktop d({kMain, {{1920, 0, 1920, 1080}}});
+    qm::RulerState s;
+    qm::RulerForm f;
+    f.createForm(s, d);
+    // The pivot at x = 1000 on monitor 1, the handle dragged to x = 3700 on monitor 2.
+    f.moveFormTo(1000 - f.ClientWidth() / 2, 540 - f.ClientHeight() / 2);
+    const auto drag = f.beginHandleDrag({f.Selection1.X + 20, f.Selection1.Y + 20});
+    const qm::PointF to{float(3700 - f.Left()), float(540 - f.Top())};
+    f.dragHandleTo(drag, to);
+    ASSERT_TRUE(f.track(s, {3700, 540}));
+    EXPECT_NEAR(f.Rectangle1.Width, 2700 - 25 + f.Selection1.Width / 2 - 20, 1);
+    EXPECT_GT(f.Rectangle1.Width, 2600);
+    // + keeps lengthening while the handle stays in the form, far beyond one monitor.
+    float turnTo = 0;
+    for (int i = 0; i < 20; ++i)
+        f.applyKey(s, qm::RulerKey::Plus, true, turnTo);
+    EXPECT_GT(f.Rectangle1.Width, 2800);
+}
+
+TEST(DesktopKeys, CrossFromMonitorToMonitorAndStopAtTheOuterEdges) {
+    const Desktop sideBySide({kMain, {{1920, 0, 1920, 1080}}});
+    const Desktop leftAbove({kMain, {{-2560, -400, 2560, 1440}}});
+    const Desktop gap({kMain, {{2400, 200, 1280, 1024}}});
+    const struct {
+        const Desktop* d;
+        double x, y;
+        int dx, dy;
+        double toX, toY;
+    } cases[] = {
+        {&sideBySide, 1919, 540, 1, 0, 1920, 540},    // onto monitor 2
+        {&sideBySide, 2460, 540, -1, 0, 2459, 540},   // on monitor 2, not thrown back
+        {&sideBySide, 3835, 540, 10, 0, 3839, 540},   // the outer right edge
+        {&sideBySide, 2460, 1075, 0, 10, 2460, 1079}, // the bottom
+        {&leftAbove, 0, 10, -10, -20, -10, -10},      // into negative coordinates
+        {&leftAbove, -2555, -395, -10, -10, -2560, -400},
+        {&leftAbove, 100, -5, 0, -1, 100, 0}, // above the primary is off the desktop
+        {&gap, 1915, 540, 10, 0, 1919, 540},  // the gap is no monitor
+        {&gap, 2405, 540, -10, 0, 2400, 540},
+    };
+    for (const auto& c : cases) {
+        qm::RulerForm f;
+        qm::RulerState s;
+        f.createForm(s, *c.d);
+        f.moveFormTo(int(c.x - f.ClientWidth() / 2), int(c.y - f.ClientHeight() / 2));
+        float turnTo = 0;
+        const bool right = c.dx > 0, down = c.dy > 0;
+        for (int n = 0; n < std::abs(c.dx); ++n)
+            f.applyKey(s, right ? qm::RulerKey::Right : qm::RulerKey::Left, false, turnTo);
+        for (int n = 0; n < std::abs(c.dy); ++n)
+            f.applyKey(s, down ? qm::RulerKey::Down : qm::RulerKey::Up, false, turnTo);
+        EXPECT_EQ(f.pivotX(), c.toX) << c.x << "," << c.y << " by " << c.dx << "," << c.dy;
+        EXPECT_EQ(f.pivotY(), c.toY) << c.x << "," << c.y << " by " << c.dx << "," << c.dy;
+    }
+}
+
+TEST(DesktopChange, KeepsTheRulerInPlaceOrBringsItBack) {
+    const Desktop two({kMain, {{1920, 0, 1920, 1080}}});
+    qm::RulerState s;
+    qm::RulerForm f;
+    f.createForm(s, two);
+    f.moveFormTo(2460 - f.ClientWidth() / 2, 300 - f.ClientHeight() / 2);
+    const double handleX = deskX(f, f.Selection1.X), handleY = deskY(f, f.Selection1.Y);
+
+    // A wider monitor 2: nothing moves on the screen.
+    EXPECT_TRUE(f.setDesktop(Desktop({kMain, {{1920, 0, 2560, 1440}}})));
+    EXPECT_EQ(f.ClientWidth(), 2 * 4480);
+    EXPECT_EQ(f.ClientHeight(), 2 * 1440);
+    EXPECT_EQ(f.pivotX(), 2460);
+    EXPECT_EQ(f.pivotY(), 300);
+    EXPECT_EQ(deskX(f, f.Selection1.X), handleX);
+    EXPECT_EQ(deskY(f, f.Selection1.Y), handleY);
+    EXPECT_EQ(f.Rectangle1.X, f.ClientWidth() / 2.0f);
+    EXPECT_FALSE(f.setDesktop(f.desktop())); // the same monitors change nothing
+
+    // Monitor 2 removed: back to the nearest point of monitor 1.
+    EXPECT_TRUE(f.setDesktop(Desktop({kMain})));
+    EXPECT_EQ(f.ClientWidth(), 3840);
+    EXPECT_EQ(f.pivotX(), 1919);
+    EXPECT_EQ(f.pivotY(), 300);
+    EXPECT_EQ(f.Rectangle1.X, 1920);
+}
+
+TEST(DesktopModel, TakesWhatTheSystemGivesSanely) {
+    // No monitor with area: one of 1920 × 1080; none marked primary: the first.
+    EXPECT_EQ(Desktop(std::vector<Monitor>{}).bounds(), (qm::RectI{0, 0, 1920, 1080}));
+    EXPECT_EQ(Desktop(std::vector<Monitor>{{{5, 5, 0, 100}}}).bounds(),
+              (qm::RectI{0, 0, 1920, 1080}));
+    const Desktop d({{{100, 0, 800, 600}}, {{-800, 0, 800, 600}}});
+    EXPECT_EQ(d.primary().rect.x, 100);
+    EXPECT_EQ(d.bounds(), (qm::RectI{-800, 0, 1700, 600}));
+    double x = NAN, y = 5;
+    d.nearestPoint(x, y); // a lost point goes to the primary's centre
+    EXPECT_EQ(x, 500);
+    EXPECT_EQ(y, 300);
+}
+
+TEST(DesktopViewport, StaysOnTheMonitors) {
+    // A 1366 × 768 screen is lower than the viewport's square at start: the window is
+    // cut to the screen, so no window manager moves it.
+    const qm::RulerForm small = made(Desktop::single({0, 0, 1366, 768}));
+    const qm::Viewport v = qm::fitViewport(small.rulerGeometry());
+    EXPECT_GE(small.Top() + v.rect.y, 0);
+    EXPECT_LE(small.Top() + v.rect.y + v.rect.h, 768);
+    EXPECT_GE(small.Left() + v.rect.x, 0);
+    EXPECT_GT(v.rect.h, 600); // still the ruler's square where the screen has room
+    // Near a corner the tight viewport is cut there too.
+    qm::RulerForm corner = made(Desktop::single({0, 0, 1920, 1080}));
+    corner.moveFormTo(2 - 1920, 2 - 1080);
+    const qm::Viewport t = qm::tightViewport(corner.rulerGeometry(), 0);
+    EXPECT_EQ(corner.Left() + t.rect.x, 0);
+    EXPECT_EQ(corner.Top() + t.rect.y, 0);
+    // A ruler moved off every monitor by someone else still gets a window.
+    corner.moveFormTo(-5000, -5000);
+    const qm::Viewport lost = qm::fitViewport(corner.rulerGeometry());
+    EXPECT_GT(lost.rect.w, 0);
+    EXPECT_GT(lost.rect.h, 0);
+}
+
+} // namespace
