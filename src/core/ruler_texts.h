@@ -30,6 +30,9 @@ inline constexpr const char* kBadStyleName = "%1 はプロパティの要素と�
 // keeps the program on screen.
 inline constexpr const char* kQuitWithoutSaving =
     "設定を保存できませんでした。保存せずに終了しますか?";
+// Shown on a Wayland desktop without XWayland, where the ruler cannot place its window.
+inline constexpr const char* kNeedsXWayland =
+    "Quillmark には X11 (XWayland) が必要です。XWayland を有効にしてから起動してください。";
 
 // `pattern` with its "%1" replaced by `arg`.
 std::string format1(std::string_view pattern, std::string_view arg);

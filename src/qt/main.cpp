@@ -1,17 +1,43 @@
 // The program's entry: creates the ruler, settings and help windows in this order,
 // shows the ruler and runs until the ruler closes.
 #include "outside_end.h"
+#include "platform_choice.h"
 #include "program.h"
+#include "ruler_texts.h"
 #include "unit1.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QSessionManager>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+// Ends a start that has no display to run on: the reason on stderr and, in a Wayland
+// session that can show one, in a box; status 1 rather than Qt's abort.
+int noDisplay(int argc, char** argv, const qm::PlatformChoice& c) {
+    std::fprintf(stderr, "%s\n", c.note.c_str());
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms";
+    if (c.tellWayland && !QDir(plugins).entryList({"libqwayland*"}).isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "wayland");
+        QApplication app(argc, argv);
+        QMessageBox::critical(nullptr, QStringLiteral("Quillmark"),
+                              QString::fromUtf8(qm::texts::kNeedsXWayland));
+    }
+    return 1;
+}
+} // namespace
 
 int main(int argc, char** argv) {
 #ifdef Q_OS_LINUX
-    // The ruler places a window beyond the screen's edges and shapes its input: that
-    // needs X11 (XWayland on a Wayland desktop).
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    const qm::PlatformChoice choice = qm::choosePlatform(
+        std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+    if (choice.fail) return noDisplay(argc, argv, choice);
+    if (!choice.note.empty()) std::fprintf(stderr, "%s\n", choice.note.c_str());
+    if (choice.platform) qputenv("QT_QPA_PLATFORM", choice.platform->c_str());
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));

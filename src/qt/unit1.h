@@ -4,6 +4,7 @@
 // computation works in form coordinates; this class maps form <-> window in one place.
 #pragma once
 
+#include "desktop.h"
 #include "handle_geometry.h"
 #include "ruler_form.h"
 #include "ruler_state.h"
@@ -67,6 +68,13 @@ class TForm1 : public QWidget, public qm::RulerForm {
     QPointF windowPoint(QPointF formPoint) const;
     QRect windowRect(const QRect& formRect) const;
     QPointF formPointAt(QPointF globalPoint) const;
+
+    // The monitors as the core's desktop, in Qt's logical coordinates.
+    static qm::Desktop screensDesktop();
+    // A screen was added or removed or changed its geometry: the form is made again
+    // for the monitors, the ruler kept where it is or brought back onto one.
+    void desktopChanged();
+    void desktopChanged(const qm::Desktop& monitors);
 
     void FormCreate();
     void FormShow();
@@ -138,6 +146,8 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void keyPressEvent(QKeyEvent*) override;
     void showEvent(QShowEvent*) override;
     void moveEvent(QMoveEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
     void closeEvent(QCloseEvent*) override;
     bool event(QEvent*) override;
 
@@ -148,6 +158,22 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void geometryChanged(bool fit = false);
     // Puts the real window where the viewport `v` of the form is on screen.
     void placeWindow(const qm::Viewport& v);
+    // Where the viewport `v` stands on the screen.
+    QRect placeOf(const qm::Viewport& v) const;
+    // The window's places the program asked for, the last one last: a place the window
+    // system reports that is none of them was made by someone else (a window manager's
+    // move, a resize applied without its move), and the form follows it; an earlier
+    // one is only the echo of a request already overtaken.
+    std::vector<QRect> requested_;
+    void requestPlace(const QRect& r);
+    void followPlace();
+    static constexpr int kMaxRelayouts = 3;
+    int relayouts_ = 0;
+    // Moved onto a screen with another scale: laid out again at its pixel ratio.
+    void screenChanged();
+    // Whether the window takes the keyboard: only when the ruler itself is clicked, so
+    // that a click passing through to the window below leaves the focus there.
+    void takeFocus(bool take);
     QPoint viewportOffset() const { return {viewport_.rect.x, viewport_.rect.y}; }
     // Repaints a region given in form coordinates.
     void updateForm(const QRegion& formRegion);
@@ -162,8 +188,6 @@ class TForm1 : public QWidget, public qm::RulerForm {
         bool following; // moving the window ourselves: the window system cannot
     };
     std::optional<WindowDrag> windowDrag_;
-    // The window system moved the window itself: the form follows where it put it.
-    bool systemMoved_ = false;
     bool ended_ = false; // the settings were taken care of by an end of the program
 
     QPoint formOrigin() const { return {Left(), Top()}; }

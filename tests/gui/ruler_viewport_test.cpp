@@ -71,7 +71,7 @@ class RulerViewportTest : public QObject {
     Q_OBJECT
 
     // The real window, on the screen, holds every corner of the bar and of the handle
-    // (its label lies inside it) that the form can show.
+    // (its label lies inside it) that the form and the desktop can show.
     void expectWindowHoldsTheRuler(const TForm1& f) {
         const QRect window = f.geometry();
         QVector<QPointF> corners;
@@ -87,6 +87,8 @@ class RulerViewportTest : public QObject {
         for (const QPointF& c : corners) {
             if (!form.contains(c)) continue;
             const QPointF onScreen = c + QPointF(f.Left(), f.Top());
+            const qm::RectI d = f.desktop().bounds();
+            if (!QRectF(d.x, d.y, d.w, d.h).contains(onScreen)) continue;
             QVERIFY2(QRectF(window).contains(onScreen),
                      qPrintable(QStringLiteral("(%1, %2) outside the window %3,%4 %5x%6")
                                     .arg(onScreen.x())
@@ -176,9 +178,13 @@ class RulerViewportTest : public QObject {
         }
         release(f, c + QPointF(500, 0), Qt::LeftButton);
         QCOMPARE(f->geometry(), atRest);
-        // Moving the ruler moves the window only.
+        // Moving the ruler moves the form with it, and the window, fitted to the ruler
+        // again at the end, stays on the screen.
+        const QPoint form(f->Left(), f->Top());
         dragOnScreen(f, onBar(*f, 200), QPointF(-50, 20));
-        QCOMPARE(f->geometry(), atRest.translated(-50, 20));
+        QCOMPARE(QPoint(f->Left(), f->Top()), form + QPoint(-50, 20));
+        expectWindowHoldsTheRuler(*f);
+        QVERIFY(QRect(0, 0, 1920, 1080).contains(f->geometry()));
     }
 };
 

@@ -1,0 +1,36 @@
+#include "platform_choice.h"
+
+#include <string_view>
+
+namespace qm {
+
+namespace {
+bool set(const char* v) {
+    return v && *v;
+}
+} // namespace
+
+PlatformChoice choosePlatform(const char* qpa, const char* display, const char* waylandDisplay) {
+    PlatformChoice c;
+    const std::string_view asked = set(qpa) ? qpa : "";
+    // Any other platform named (offscreen, xcb, vnc) is the user's or a test's choice.
+    if (!asked.empty() && asked.find("wayland") == std::string_view::npos) return c;
+    if (set(display)) {
+        c.platform = "xcb";
+        if (!asked.empty())
+            c.note = "quillmark: the ruler needs X11; using XWayland (xcb) instead of " +
+                     std::string(asked);
+        return c;
+    }
+    c.fail = true;
+    if (set(waylandDisplay)) {
+        c.tellWayland = true;
+        c.note = "quillmark: the ruler needs an X display; this Wayland session has none "
+                 "(start XWayland)";
+    } else {
+        c.note = "quillmark: no display to show the ruler on (DISPLAY is not set)";
+    }
+    return c;
+}
+
+} // namespace qm

@@ -1,0 +1,23 @@
+// Which Qt platform the ruler runs on under Linux. The ruler places its window itself,
+// shapes its input and stays on top: what only X11 (or XWayland) gives an ordinary
+// client. So it takes X11 whenever an X display is there, even where the environment
+// names Wayland; with none it ends with a clear word rather than Qt's abort.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace qm {
+
+struct PlatformChoice {
+    // The value for QT_QPA_PLATFORM; unset: leave it as it is (a test's offscreen).
+    std::optional<std::string> platform;
+    std::string note;         // one line for stderr, or empty
+    bool fail = false;        // no display to run on: end with status 1 after the note
+    bool tellWayland = false; // a Wayland session without XWayland: say so in a box too
+};
+
+// From QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY (nullptr: not set).
+PlatformChoice choosePlatform(const char* qpa, const char* display, const char* waylandDisplay);
+
+} // namespace qm

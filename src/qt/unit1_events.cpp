@@ -1,0 +1,242 @@
+// The ruler window's events: the mouse, the keys, and what the window system does
+// to it (moves, screens, scaling).
+#include "unit1.h"
+
+#include "app_texts.h"
+#include "click_through.h"
+#include "failure_report.h"
+#include "font_style.h"
+#include "number_text.h"
+#include "ruler_keys.h"
+#include "ruler_texts.h"
+#include "sample_font.h"
+#include "scale_layout.h"
+#include "settings_file.h"
+#include "settings_io.h"
+#include "unit2.h"
+#include "unit5.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QToolTip>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+void TForm1::mousePressEvent(QMouseEvent* e) {
+    qm::guarded([&] {
+        const QPointF p = formPointAt(e->globalPosition());
+        if (handleContains(p) || barContains(p)) takeFocus(true); // for the ruler's keys
+        if (handleContains(p)) {
+            Selection1MouseDown(e->buttons());
+            if (e->button() == Qt::LeftButton)
+                handleDrag_ = beginHandleDrag({float(p.x()), float(p.y())});
+        } else if (barContains(p)) {
+            Rectangle1MouseDown(e->buttons(), e->globalPosition());
+        }
+    });
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* e) {
+    qm::guarded([&] {
+        if (handleDrag_ && (e->buttons() & Qt::LeftButton)) {
+            const QPointF p = formPointAt(e->globalPosition());
+            dragHandleTo(*handleDrag_, {float(p.x()), float(p.y())});
+            // The track computation repaints what moved; when it stops at once, the
+            // handle's move alone still needs it. With Shift the angle snaps to 15° steps.
+            if (!Selection1Track(e->globalPosition(), e->modifiers() & Qt::ShiftModifier))
+                geometryChanged();
+        } else if (windowDrag_ && (e->buttons() & Qt::LeftButton)) {
+            if (!windowDrag_->following) {
+                // The window system's own move where it has one; otherwise follow
+                // the pointer ourselves.
+                QWindow* w = windowHandle();
+                if (w && w->startSystemMove()) {
+                    windowDrag_.reset(); // its moves come back as move events
+                    return;
+                }
+                windowDrag_->following = true;
+            }
+            // The whole form moves with the pointer; the real window with it.
+            const QPointF d = e->globalPosition() - windowDrag_->pressGlobal;
+            const QPoint o = windowDrag_->formAtPress + d.toPoint();
+            moveFormTo(o.x(), o.y());
+            requestPlace(placeOf(viewport_));
+        }
+    });
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        const bool wasDrag = handleDrag_ || windowDrag_;
+        handleDrag_.reset();
+        windowDrag_.reset();
+        // The drag is over: the window shrinks back to what the ruler needs, cut to
+        // the desktop where it now stands.
+        if (wasDrag) qm::guarded([&] { geometryChanged(true); });
+    }
+}
+
+void TForm1::wheelEvent(QWheelEvent* e) {
+    qm::guarded([&] {
+        if (barContains(formPointAt(e->globalPosition())))
+            Rectangle1MouseWheel(e->angleDelta().y());
+    });
+}
+
+void TForm1::keyPressEvent(QKeyEvent* e) {
+    qm::guarded([&] {
+        if (e->matches(QKeySequence::Copy)) {
+            copyMeasurement();
+            return;
+        }
+        const bool shift = e->modifiers() & Qt::ShiftModifier;
+        switch (e->key()) {
+        case Qt::Key_Left:
+            rulerKey(qm::RulerKey::Left, shift);
+            break;
+        case Qt::Key_Right:
+            rulerKey(qm::RulerKey::Right, shift);
+            break;
+        case Qt::Key_Up:
+            rulerKey(qm::RulerKey::Up, shift);
+            break;
+        case Qt::Key_Down:
+            rulerKey(qm::RulerKey::Down, shift);
+            break;
+        case Qt::Key_PageUp:
+            rulerKey(qm::RulerKey::PageUp, shift);
+            break;
+        case Qt::Key_PageDown:
+            rulerKey(qm::RulerKey::PageDown, shift);
+            break;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            rulerKey(qm::RulerKey::Plus, shift);
+            break;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore:
+            rulerKey(qm::RulerKey::Minus, shift);
+            break;
+        default:
+            e->ignore();
+        }
+    });
+}
+
+void TForm1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    takeFocus(false);
+    FormShow();
+}
+
+void TForm1::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    qm::guarded([&] { followPlace(); });
+}
+
+void TForm1::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    qm::guarded([&] { followPlace(); });
+}
+
+void TForm1::requestPlace(const QRect& r) {
+    constexpr std::size_t kKept = 8; // far more than can be in flight at once
+    if (requested_.size() >= kKept) requested_.erase(requested_.begin());
+    requested_.push_back(r);
+    setGeometry(r);
+}
+
+void TForm1::followPlace() {
+    const QRect g = geometry();
+    if (!requested_.empty() && g == requested_.back()) {
+        relayouts_ = 0;
+        return;
+    }
+    if (std::find(requested_.begin(), requested_.end(), g) != requested_.end()) return;
+    // Put there by someone else: the form is where the window is, so that the ruler
+    // answers where it is drawn and the next repaint does not take it back.
+    const QPoint o = g.topLeft() - viewportOffset();
+    moveFormTo(o.x(), o.y());
+    if (g.size() != QSize(viewport_.rect.w, viewport_.rect.h) && !handleDrag_ &&
+        relayouts_++ < kMaxRelayouts) {
+        // The size it got is not the viewport's (a screen of another scale): laid out
+        // again, a few times at most should a window manager keep refusing it. During
+        // a drag the next move does it.
+        QMetaObject::invokeMethod(
+            this, [this] { geometryChanged(true); }, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::screenChanged() {
+    // The face is drawn at the new pixel ratio, the window sized and shaped again.
+    memoriKak(rulerState.mojIro);
+    barLayer_ = QImage();
+    placeWindow(viewport_);
+    if (isVisible() && qm::clickThroughActive()) qm::applyClickThrough(this, inputRegion());
+}
+
+void TForm1::takeFocus(bool take) {
+    QWindow* w = windowHandle();
+    if (!w) return;
+    w->setFlag(Qt::WindowDoesNotAcceptFocus, !take);
+    if (take) {
+        activateWindow();
+        setFocus(Qt::MouseFocusReason);
+    }
+}
+
+void TForm1::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    // Given up: a click through the ruler must not take the keyboard back.
+    if (e->reason() != Qt::PopupFocusReason) takeFocus(false);
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    bool canClose = false;
+    qm::guarded([&] { canClose = FormCloseQuery(); });
+    if (!canClose) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    QCoreApplication::exit(0); // closing the ruler ends the program
+}
+
+bool TForm1::event(QEvent* e) {
+    if (e->type() == QEvent::ScreenChangeInternal) {
+        const bool r = QWidget::event(e);
+        qm::guarded([&] { screenChanged(); });
+        return r;
+    }
+    if (e->type() == QEvent::ToolTip) {
+        auto* he = static_cast<QHelpEvent*>(e);
+        const QPointF p = formPointAt(he->globalPos());
+        if (handleContains(p))
+            QToolTip::showText(he->globalPos(), kHandleHint, this);
+        else if (barContains(p))
+            QToolTip::showText(he->globalPos(), kBarHint, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
+}
