@@ -57,6 +57,12 @@ bool RulerForm::setDesktop(const Desktop& desktop) {
     return true;
 }
 
+void RulerForm::placePivotAt(double x, double y) {
+    desktop_.nearestPoint(x, y);
+    left_ = int(std::lround(x - clientWidth_ / 2.0));
+    top_ = int(std::lround(y - clientHeight_ / 2.0));
+}
+
 bool RulerForm::bringBack() {
     double x = pivotX(), y = pivotY();
     desktop_.nearestPoint(x, y);

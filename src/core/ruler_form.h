@@ -52,6 +52,9 @@ class RulerForm {
     // its pivot any longer. True when the form or its place changed.
     bool setDesktop(const Desktop& desktop);
     const Desktop& desktop() const { return desktop_; }
+    // Moves the form so that the pivot stands at (x, y) on the desktop, or at the
+    // nearest point of a monitor when none holds that point.
+    void placePivotAt(double x, double y);
     // The pivot's place on the desktop.
     double pivotX() const { return left_ + clientWidth_ / 2.0; }
     double pivotY() const { return top_ + clientHeight_ / 2.0; }

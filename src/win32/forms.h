@@ -76,9 +76,25 @@ class TForm2 {
     // The size box's range as its up-down control holds it.
     void spinRange(int& min, int& max) const;
 
+    // Laid out again at another scale (a monitor of other dpi): every control at its
+    // design place and size and every font at the new scale; the window takes
+    // `suggested` (the system's rectangle for it) or keeps its centre.
+    void rescale(double scale, const RECT* suggested);
+    double scale() const { return scale_; }
+
   private:
     static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK editProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    // The fonts at the current scale, the old ones deleted.
+    void makeFonts();
+    // Each control with its design rectangle (logical units) and which font it takes:
+    // 0 the dialog's, 1 the angle captions', 2 to 5 a style button's, -1 its own.
+    struct Placed {
+        HWND hwnd;
+        RECT design; // left, top, width, height
+        int font;
+    };
+    std::vector<Placed> placed_;
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void command(int id, int code);
     void drawItem(const DRAWITEMSTRUCT& d);
@@ -114,9 +130,14 @@ class TForm5 {
     void FormCreate();
     void Show();
     bool Visible() const;
+    // As the settings window's: the text's font and the window at the new scale.
+    void rescale(double scale, const RECT* suggested);
+    double scale() const { return scale_; }
 
   private:
+    static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
     HFONT font_ = nullptr;
+    double scale_ = 1;
 };
 
 extern TForm2* Form2;
@@ -133,6 +154,12 @@ std::string systemFontFamily();
 // given here (tests make the windows at other dpi; 0 gives the screen's back).
 double uiScale();
 void setUiScale(double scale);
+// The scale of the monitor a window is on (per-monitor dpi / 96, asked of the system
+// where it can tell: Windows 10 1607 and later), otherwise uiScale().
+double windowScale(HWND window);
+// A window of the program moved to a monitor of `dpi` (as WM_DPICHANGED tells it):
+// its new scale.
+double scaleForDpi(unsigned dpi);
 // The keyboard of the settings and help windows (Tab, Escape, Return): true when the
 // message was taken. The program's message loop calls it before dispatching.
 bool dialogMessage(MSG& msg);

@@ -151,8 +151,10 @@ void TForm1::mouseMove(WPARAM wp) {
                        int(std::lround((screen.y - windowDrag_->pressScreen.y) / scale_)));
         placedAt_ = {LONG(std::lround((Left() + viewport_.rect.x) * scale_)),
                      LONG(std::lround((Top() + viewport_.rect.y) * scale_))};
+        placing_ = true;
         SetWindowPos(hwnd, nullptr, placedAt_.x, placedAt_.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        placing_ = false;
         keepPlace();
         placePieces();
         return;
@@ -168,8 +170,10 @@ void TForm1::mouseUp(unsigned button) {
     if (button != kLeft) return;
     const bool wasHandleDrag = handleDrag_.has_value();
     handleDrag_.reset();
+    const bool wasWindowDrag = windowDrag_.has_value();
     windowDrag_.reset();
     if (GetCapture() == hwnd) ReleaseCapture();
-    // The drag is over: the window shrinks back to what the ruler needs.
-    if (wasHandleDrag) geometryChanged(true);
+    // The drag is over: the window shrinks back to what the ruler needs, cut to the
+    // desktop where it now stands.
+    if (wasHandleDrag || wasWindowDrag) geometryChanged(true);
 }

@@ -580,7 +580,9 @@ void TForm1::render() {
     POINT dst{LONG(std::lround((Left() + v.x) * scale_)),
               LONG(std::lround((Top() + v.y) * scale_))};
     SIZE size{w, h};
+    placing_ = true;
     timed(updateMs, [&] { handOver(hwnd, memDC_, dst, size, &dirty); });
+    placing_ = false;
     ++frames;
     // Checked when the place changes (a drag inside the window's room does not move it),
     // and for a while after showing, when a window manager may still move it.

@@ -62,7 +62,7 @@ TForm1::TForm1() {
                         WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, 0, 0, ClientWidth(), ClientHeight(),
                         nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (!hwnd) throw qm::win::Failure("cannot create the ruler window");
-    scale_ = qm::win::uiScale();
+    scale_ = qm::win::windowScale(hwnd);
 
     lblKakudo.Font.family = qm::kDefaultFamily;
     lblKakudo.Font.size = qm::kDefaultFontSize;
@@ -118,11 +118,74 @@ void TForm1::FormCreate() {
     s.mojIro = qm::kBlack;
     s.sasiIro = qm::kGreenYellow;
     iniYomu();
-    // The form is twice the screen, centred on it: half a screen beyond every edge.
-    createForm(s, 0, 0, GetSystemMetrics(SM_CXSCREEN) / scale_,
-               GetSystemMetrics(SM_CYSCREEN) / scale_);
+    // The form is twice the monitors' bounds, the zero point at the primary's centre.
+    createForm(s, monitorsDesktop());
     sasiIroChange(s.sasiIro);
     geometryChanged(true);
+}
+
+namespace {
+BOOL CALLBACK addMonitor(HMONITOR m, HDC, LPRECT, LPARAM list) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (GetMonitorInfoW(m, &mi))
+        reinterpret_cast<std::vector<std::pair<RECT, bool>>*>(list)->push_back(
+            {mi.rcMonitor, (mi.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    return TRUE;
+}
+} // namespace
+
+qm::Desktop TForm1::monitorsDesktop() const {
+    std::vector<std::pair<RECT, bool>> found;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitor, LPARAM(&found));
+    if (found.empty()) // the system tells of none: its screen metrics
+        found.push_back(
+            {{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, true});
+    std::vector<qm::Monitor> monitors;
+    for (const auto& [r, primary] : found) {
+        // In logical units at the ruler's scale, each edge on its own: neighbours stay
+        // neighbours.
+        const int l = int(std::lround(r.left / scale_)), t = int(std::lround(r.top / scale_));
+        const int rr = int(std::lround(r.right / scale_)), b = int(std::lround(r.bottom / scale_));
+        monitors.push_back({{l, t, rr - l, b - t}, scale_, primary});
+    }
+    return qm::Desktop(std::move(monitors));
+}
+
+void TForm1::displayChanged() {
+    if (setDesktop(monitorsDesktop())) geometryChanged(true);
+}
+
+void TForm1::dpiChanged(double scale) {
+    if (!(scale > 0) || scale == scale_) return;
+    // The zero point's place in device pixels is kept.
+    const double zx = pivotX() * scale_, zy = pivotY() * scale_;
+    scale_ = scale;
+    setDesktop(monitorsDesktop());
+    placePivotAt(zx / scale_, zy / scale_);
+    if (tooltip) {
+        HFONT old = tooltipFont_;
+        tooltipFont_ = qm::win::japaneseUiFont(int(std::lround(12 * scale_)));
+        SendMessageW(tooltip, WM_SETFONT, WPARAM(tooltipFont_), FALSE);
+        if (old) DeleteObject(old);
+    }
+    faceKey_.reset(); // the face is drawn again at the new scale
+    if (shown_) memoriKak(rulerState.mojIro);
+    geometryChanged(true);
+}
+
+void TForm1::followPlace(const WINDOWPOS& pos) {
+    if (placing_ || (pos.flags & SWP_NOMOVE) || !placed_) return;
+    if (pos.x == placedAt_.x && pos.y == placedAt_.y) return;
+    if (IsIconic(hwnd)) return; // minimised windows stand far off the screen
+    if (GetTickCount64() - shownAt_ < kSettleMs) {
+        keepPlace();
+        return;
+    }
+    placedAt_ = {pos.x, pos.y};
+    moveFormTo(int(std::lround(pos.x / scale_)) - viewport_.rect.x,
+               int(std::lround(pos.y / scale_)) - viewport_.rect.y);
+    placePieces();
 }
 
 void TForm1::Show() {
@@ -132,12 +195,15 @@ void TForm1::Show() {
     }
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     framesSinceShown_ = 0;
+    shownAt_ = GetTickCount64();
     // Under a window manager wine may take the window's place from the manager's
     // reparenting while the X window stands where it was asked: then no mouse message
     // finds the program. The place is asked for once more once the window is mapped.
     if (placed_) {
+        placing_ = true;
         SetWindowPos(hwnd, nullptr, placedAt_.x, placedAt_.y, placedSize_.cx, placedSize_.cy,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        placing_ = false;
         keepPlace();
     }
 }
@@ -149,8 +215,10 @@ void TForm1::keepPlace() {
         r.bottom - r.top == placedSize_.cy)
         return;
     ++placesReasserted;
+    placing_ = true;
     SetWindowPos(hwnd, nullptr, placedAt_.x, placedAt_.y, placedSize_.cx, placedSize_.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    placing_ = false;
 }
 
 void TForm1::FormShow() {
@@ -398,6 +466,15 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (canClose) DestroyWindow(hwnd);
         return 0;
     }
+    case WM_WINDOWPOSCHANGED:
+        followPlace(*reinterpret_cast<const WINDOWPOS*>(lp));
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    case WM_DISPLAYCHANGE:
+        displayChanged();
+        return 0;
+    case WM_DPICHANGED:
+        dpiChanged(qm::win::scaleForDpi(LOWORD(wp)));
+        return 0;
     case WM_QUERYENDSESSION:
         return TRUE; // the ruler never holds a session up
     case WM_ENDSESSION:

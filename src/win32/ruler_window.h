@@ -5,6 +5,7 @@
 // transparent pixels let the pointer through: that is all click-through needs.
 #pragma once
 
+#include "desktop.h"
 #include "font_desc.h"
 #include "handle_geometry.h"
 #include "ruler_form.h"
@@ -55,6 +56,15 @@ class TForm1 : public qm::RulerForm {
     // Where a form point is on the screen, and the reverse (physical pixels).
     POINT screenPointOf(qm::PointF formPoint) const;
     qm::PointF formPointAt(POINT screen) const;
+
+    // The monitors as the core's desktop, in logical units at the ruler's scale.
+    qm::Desktop monitorsDesktop() const;
+    // A monitor was added, removed or changed: the form is made again for them, the
+    // ruler kept where it stands or brought back onto the nearest monitor.
+    void displayChanged();
+    // The ruler's monitor has another dpi: the scale changes, the zero point stays
+    // where it is on the screen.
+    void dpiChanged(double scale);
 
     void FormCreate();
     void FormShow();
@@ -113,6 +123,15 @@ class TForm1 : public qm::RulerForm {
     int framesSinceShown_ = 0;
     // Puts the window back where the program asked when the system says otherwise.
     void keepPlace();
+    // The window went where the program did not put it (a window manager's move, the
+    // window menu's Move, a monitor gone): the form follows, so that the ruler answers
+    // where it is drawn and the next frame does not take it back. Just after showing,
+    // when a window manager's reparenting may still misreport the place, the program's
+    // own place is asked for again instead.
+    void followPlace(const WINDOWPOS& pos);
+    bool placing_ = false; // inside the program's own move or update of the window
+    ULONGLONG shownAt_ = 0;
+    static constexpr ULONGLONG kSettleMs = 700;
     static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void mouseDown(unsigned button, WPARAM wp);

@@ -83,7 +83,8 @@ class Win32Ruler : public ProgramTest {
           << t(s.lastY) << " op=" << t(s.toumeido) << " haba=" << s.haba;
         return o.str();
     }
-    // The real window holds every corner of the bar and the handle the form can show.
+    // The real window holds every corner of the bar and the handle the form and the
+    // desktop can show.
     void expectWindowHoldsTheRuler() const {
         RECT w;
         GetWindowRect(f->hwnd, &w);
@@ -98,6 +99,10 @@ class Win32Ruler : public ProgramTest {
                 corners.push_back({h.X + dx, h.Y + dy});
         for (const auto& c : corners) {
             if (c.x < 0 || c.y < 0 || c.x > f->ClientWidth() || c.y > f->ClientHeight()) continue;
+            const qm::RectI d = f->desktop().bounds();
+            if (c.x + f->Left() < d.x || c.x + f->Left() > d.x + d.w || c.y + f->Top() < d.y ||
+                c.y + f->Top() > d.y + d.h)
+                continue;
             const double x = (c.x + f->Left()) * f->scale(), y = (c.y + f->Top()) * f->scale();
             EXPECT_TRUE(x >= w.left - 1 && x <= w.right + 1 && y >= w.top - 1 && y <= w.bottom + 1)
                 << c.x << "," << c.y;
@@ -247,11 +252,9 @@ TEST_F(Win32Ruler, StartsWithTheDocumentedRulerAndLabels) {
     EXPECT_TRUE(ex & WS_EX_APPWINDOW); // a task-bar entry, to restore it from
 }
 
-// The system's idea of the window's place is held to the program's: shown, it is where
-// the program asked, even when the system had it elsewhere meanwhile (under a window
-// manager wine can lose the place, and then no click arrives); a drawing puts it back
-// too.
-TEST_F(Win32Ruler, TheWindowStandsWhereTheProgramAskedAndIsPutBack) {
+// The system's idea of the window's place is held to the program's as it is shown:
+// under a window manager wine can lose the place then, and no click would arrive.
+TEST_F(Win32Ruler, ShownTheWindowStandsWhereTheProgramAsked) {
     const auto asked = [&] {
         const qm::Viewport v = f->viewport();
         return POINT{LONG(std::lround((f->Left() + v.rect.x) * f->scale())),
@@ -268,11 +271,80 @@ TEST_F(Win32Ruler, TheWindowStandsWhereTheProgramAskedAndIsPutBack) {
     GetWindowRect(f->hwnd, &r);
     EXPECT_EQ(r.left, asked().x);
     EXPECT_EQ(r.top, asked().y);
-    SetWindowPos(f->hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    pressKey(f->hwnd, VK_NEXT, false); // a turn: the window is drawn again
+}
+
+// Once it stands, a move the program did not make (a window manager's, the window
+// menu's Move) is followed: the ruler answers where it is drawn, and the next frame
+// leaves it there.
+TEST_F(Win32Ruler, AMoveByOthersIsFollowedAndTheRulerAnswersWhereItIsDrawn) {
+    Sleep(1000); // past the moments after showing
+    pump();
+    RECT r;
     GetWindowRect(f->hwnd, &r);
-    EXPECT_EQ(r.left, asked().x);
-    EXPECT_EQ(r.top, asked().y);
+    const double zeroX = f->pivotX(), zeroY = f->pivotY();
+    SetWindowPos(f->hwnd, nullptr, r.left - 300, r.top + 120, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    EXPECT_EQ(f->pivotX(), zeroX - 300);
+    EXPECT_EQ(f->pivotY(), zeroY + 120);
+    // The wheel where the bar is drawn now, from the real window's place alone.
+    RECT moved;
+    GetWindowRect(f->hwnd, &moved);
+    const qm::PointF bar = onBar(150);
+    const POINT drawn{moved.left + LONG((bar.x - f->viewport().rect.x) * f->scale()),
+                      moved.top + LONG((bar.y - f->viewport().rect.y) * f->scale())};
+    const float before = f->Rectangle1.Opacity;
+    SetCursorPos(drawn.x, drawn.y);
+    PostMessageW(f->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), MAKELPARAM(drawn.x, drawn.y));
+    pump();
+    EXPECT_LT(f->Rectangle1.Opacity, before);
+    // That frame did not take the window back.
+    RECT after;
+    GetWindowRect(f->hwnd, &after);
+    EXPECT_EQ(after.left, moved.left);
+    EXPECT_EQ(after.top, moved.top);
+}
+
+// A monitor gone: the display change brings the ruler back onto one that is there.
+TEST_F(Win32Ruler, ADisplayChangeBringsTheRulerBackFromAMonitorGone) {
+    const qm::RectI screen = f->desktop().bounds();
+    // As the form was while a second monitor stood right of this one.
+    const qm::Monitor here{screen, f->scale(), true};
+    const qm::Monitor gone{{screen.x + screen.w, screen.y, 1280, 1024}, f->scale(), false};
+    f->setDesktop(qm::Desktop({here, gone}));
+    f->placePivotAt(screen.x + screen.w + 600, 400);
+    EXPECT_EQ(f->ClientWidth(), 2 * (screen.w + 1280));
+    SendMessageW(f->hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.w, screen.h));
+    pump();
+    EXPECT_EQ(f->ClientWidth(), 2 * screen.w);
+    EXPECT_EQ(f->pivotX(), screen.x + screen.w - 1);
+    EXPECT_EQ(f->pivotY(), 400);
+    RECT r;
+    GetWindowRect(f->hwnd, &r);
+    EXPECT_LE(r.right, LONG(std::lround((screen.x + screen.w) * f->scale())));
+    EXPECT_GE(r.left, LONG(std::lround(screen.x * f->scale())));
+}
+
+// Moved onto a monitor of 144 dpi: the ruler at scale 1.5, its bitmaps at the new
+// resolution, its zero point where it was on the screen.
+TEST_F(Win32Ruler, ADpiChangeRescalesTheRulerInPlace) {
+    ASSERT_EQ(f->scale(), 1.0);
+    const POINT zero = f->screenPointOf({f->Rectangle1.X, f->Rectangle1.Y});
+    const int dibW = f->dibWidth();
+    RECT r;
+    GetWindowRect(f->hwnd, &r);
+    RECT suggested{r.left, r.top, r.left + (r.right - r.left) * 3 / 2,
+                   r.top + (r.bottom - r.top) * 3 / 2};
+    SendMessageW(f->hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), LPARAM(&suggested));
+    pump();
+    EXPECT_EQ(f->scale(), 1.5);
+    const POINT now = f->screenPointOf({f->Rectangle1.X, f->Rectangle1.Y});
+    EXPECT_NEAR(now.x, zero.x, 1);
+    EXPECT_NEAR(now.y, zero.y, 1);
+    EXPECT_EQ(f->faceBitmapSize().cy, 75); // 50 units
+    EXPECT_NEAR(f->dibWidth(), dibW * 1.5, 3);
+    // The bar is drawn where it stands: its colour at a point of it.
+    EXPECT_GT(f->shownPixelAt(onBar(100)) >> 24, 0u);
 }
 
 // The program's own placing of the turned bar against a plain drawing of the same bar
@@ -358,7 +430,9 @@ TEST_F(Win32Ruler, At144DpiTheFaceIsDrawnAtTheMonitorsResolution) {
 // A long bar at a slant is shown in pieces, windows owned by the ruler's: all of the
 // bar shows, the mouse on a piece reaches the ruler, and a level bar is one window again.
 TEST_F(Win32Ruler, ALongSlantedBarIsShownInPiecesThatPassTheMouseOn) {
-    f->Rectangle1.Width = 2000;
+    // From near the screen's top-left corner, so that the whole bar is on the screen.
+    f->moveFormTo(40 - f->ClientWidth() / 2, 30 - f->ClientHeight() / 2);
+    f->Rectangle1.Width = 1400;
     f->memoriKak(rulerState.mojIro);
     f->kakudoSet(45);
     pump();
@@ -368,8 +442,7 @@ TEST_F(Win32Ruler, ALongSlantedBarIsShownInPiecesThatPassTheMouseOn) {
         return qm::PointF{float(f->Rectangle1.X + u * std::cos(a) - 25 * std::sin(a)),
                           float(f->Rectangle1.Y + u * std::sin(a) + 25 * std::cos(a))};
     };
-    // (Past 1,450 units the bar leaves the form, which is twice this 1920 × 1080 screen.)
-    for (double u = 20; u < 1450; u += 37)
+    for (double u = 20; u < 1400; u += 37)
         EXPECT_GT(f->shownPixelAt(along(u)) >> 24, 0u) << u;
     for (int k = 0; k < f->extraPieces(); ++k) {
         EXPECT_EQ(GetWindow(f->pieceWindow(k), GW_OWNER), f->hwnd);

@@ -42,6 +42,10 @@ LOGFONTW fontOf(HWND control) {
     return lf;
 }
 
+int fontHeight(HWND control) {
+    return std::abs(int(fontOf(control).lfHeight));
+}
+
 std::wstring listText(HWND list, int i) {
     wchar_t buf[256] = L"";
     if (SendMessageW(list, LB_GETTEXTLEN, i, 0) < 256)
@@ -577,3 +581,53 @@ TEST_F(Win32Settings, TheKeyboardMovesWithTabAndEscapeCloses) {
 }
 
 } // namespace
+
+// Moved onto a monitor of 144 dpi, the settings and help windows are laid out again:
+// every control and font 1.5 times, each window in the system's suggested rectangle.
+TEST_F(Win32Settings, ADpiChangeLaysTheWindowsOutAgain) {
+    ASSERT_EQ(f2->scale(), 1.0);
+    const auto size = [](HWND c) {
+        RECT r;
+        GetWindowRect(c, &r);
+        return SIZE{r.right - r.left, r.bottom - r.top};
+    };
+    HWND controls[] = {f2->btnIroKetei, f2->ListBox1, f2->edNini, f2->spBold,
+                       f2->angleButton("btn0do")};
+    std::vector<SIZE> before;
+    for (HWND c : controls)
+        before.push_back(size(c));
+    const int dialogPx = fontHeight(f2->btnIroKetei), samplePx = fontHeight(f2->lblText);
+    RECT r;
+    GetWindowRect(f2->hwnd, &r);
+    RECT suggested{r.left + 10, r.top + 20, r.left + 10 + (r.right - r.left) * 3 / 2,
+                   r.top + 20 + (r.bottom - r.top) * 3 / 2};
+    SendMessageW(f2->hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), LPARAM(&suggested));
+    pump();
+    EXPECT_EQ(f2->scale(), 1.5);
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        const SIZE now = size(controls[i]);
+        EXPECT_NEAR(now.cx, before[i].cx * 1.5, 1) << i;
+        EXPECT_NEAR(now.cy, before[i].cy * 1.5, 1) << i;
+    }
+    EXPECT_NEAR(fontHeight(f2->btnIroKetei), dialogPx * 1.5, 1);
+    EXPECT_NEAR(fontHeight(f2->lblText), samplePx * 1.5, 1);
+    GetWindowRect(f2->hwnd, &r);
+    EXPECT_EQ(r.left, suggested.left);
+    EXPECT_EQ(r.top, suggested.top);
+    EXPECT_EQ(r.right, suggested.right);
+
+    // The help window the same way: its text fills it in a font 1.5 times.
+    ASSERT_TRUE(Form5);
+    const int helpPx = fontHeight(Form5->Memo1);
+    GetWindowRect(Form5->hwnd, &r);
+    suggested = {r.left, r.top, r.left + (r.right - r.left) * 3 / 2,
+                 r.top + (r.bottom - r.top) * 3 / 2};
+    SendMessageW(Form5->hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), LPARAM(&suggested));
+    pump();
+    EXPECT_NEAR(fontHeight(Form5->Memo1), helpPx * 1.5, 1);
+    RECT client;
+    GetClientRect(Form5->hwnd, &client);
+    const RECT memo = placeOf(Form5->Memo1);
+    EXPECT_EQ(memo.right, client.right);
+    EXPECT_EQ(memo.bottom, client.bottom);
+}
