@@ -57,11 +57,8 @@ void applyClickThrough(QWidget* window, const QRegion& region) {
     xcb_connection_t* c = x11Connection();
     if (!c) return;
     static const bool managed = windowManagerRunning(c);
-    if (managed) {
-        // Empty would mean "no shape" to Qt: keep one unreachable pixel instead.
-        window->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region);
-        return;
-    }
+    // In device pixels, at the window's own scale: Qt's own mask is wrong once the
+    // window is on a screen of another scale factor, and hides the whole ruler.
     const qreal dpr = window->devicePixelRatioF();
     const QRegion device = dpr == 1.0 ? region : QTransform::fromScale(dpr, dpr).map(region);
     std::vector<xcb_rectangle_t> rects;
@@ -69,8 +66,14 @@ void applyClickThrough(QWidget* window, const QRegion& region) {
     for (const QRect& r : device)
         rects.push_back(
             {int16_t(r.x()), int16_t(r.y()), uint16_t(r.width()), uint16_t(r.height())});
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
-                         xcb_window_t(window->winId()), 0, 0, uint32_t(rects.size()), rects.data());
+    const auto win = xcb_window_t(window->winId());
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, win,
+                         0, 0, uint32_t(rects.size()), rects.data());
+    // A window manager's frame takes the clicks its client's input shape lets through;
+    // shaped as the client's bounds are, it lets them through too.
+    if (managed)
+        xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
+                             win, 0, 0, uint32_t(rects.size()), rects.data());
     xcb_flush(c);
 #else
     (void)window;

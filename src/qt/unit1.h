@@ -168,6 +168,13 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void requestPlace(const QRect& r);
     void followPlace();
     static constexpr int kMaxRelayouts = 3;
+    // The pixel ratio and screen origin the window was last placed at.
+    qreal placedDpr_ = 0;
+    QPointF placedOrigin_;
+    bool rescalePending_ = false;
+    static constexpr int kRescaleSettleMs = 60;
+    // The window on a screen of another scale, its place reported there: laid out anew.
+    void rescaled();
     int relayouts_ = 0;
     // Moved onto a screen with another scale: laid out again at its pixel ratio.
     void screenChanged();

@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
@@ -174,6 +175,16 @@ void TForm1::followPlace() {
     if (std::find(requested_.begin(), requested_.end(), g) != requested_.end()) return;
     // Put there by someone else: the form is where the window is, so that the ruler
     // answers where it is drawn and the next repaint does not take it back.
+    if (placedDpr_ > 0 && devicePixelRatioF() != placedDpr_) {
+        // Onto a screen of another scale: the window system reports the place again in
+        // the new units, not all at once; the ruler is laid out once they settle.
+        if (!rescalePending_) {
+            rescalePending_ = true;
+            QTimer::singleShot(kRescaleSettleMs, this,
+                               [this] { qm::guarded([&] { rescaled(); }); });
+        }
+        return;
+    }
     const QPoint o = g.topLeft() - viewportOffset();
     moveFormTo(o.x(), o.y());
     if (g.size() != QSize(viewport_.rect.w, viewport_.rect.h) && !handleDrag_ &&
@@ -187,10 +198,24 @@ void TForm1::followPlace() {
 }
 
 void TForm1::screenChanged() {
-    // The face is drawn at the new pixel ratio, the window sized and shaped again.
+    // The face at the new pixel ratio at once; the window follows its place.
     memoriKak(rulerState.mojIro);
     barLayer_ = QImage();
-    placeWindow(viewport_);
+    update();
+}
+
+void TForm1::rescaled() {
+    rescalePending_ = false;
+    const qreal dpr = devicePixelRatioF();
+    if (!(placedDpr_ > 0) || dpr == placedDpr_) return;
+    // The window kept its device pixels: the zero point stays where it was drawn, where
+    // the pointer left it, now in the new screen's units.
+    const QRect g = geometry();
+    const qreal k = placedDpr_ / dpr;
+    placePivotAt(g.x() + (Rectangle1.X - viewport_.rect.x) * k,
+                 g.y() + (Rectangle1.Y - viewport_.rect.y) * k);
+    placeWindow(qm::fitViewport(rulerGeometry()));
+    lastPainted_ = paintedRegion();
     if (isVisible() && qm::clickThroughActive()) qm::applyClickThrough(this, inputRegion());
 }
 

@@ -200,6 +200,8 @@ QRect TForm1::placeOf(const qm::Viewport& v) const {
 
 void TForm1::placeWindow(const qm::Viewport& v) {
     viewport_ = v;
+    placedDpr_ = devicePixelRatioF();
+    if (const QScreen* s = screen()) placedOrigin_ = s->geometry().topLeft();
     requestPlace(placeOf(v));
     update();
 }

@@ -2,6 +2,7 @@
 // "press BUTTON X Y" in its own coordinates. Used to see whether a click passed
 // through the ruler's window to the window below.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -12,6 +13,12 @@ class ClickLog : public QWidget {
     void mousePressEvent(QMouseEvent* e) override {
         std::printf("press %d %d %d\n", int(e->button()), int(e->position().x()),
                     int(e->position().y()));
+        std::fflush(stdout);
+    }
+    // Typed keys too: whether the keyboard stayed with this window.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->text().isEmpty()) return;
+        std::printf("key %s\n", e->text().toUtf8().constData());
         std::fflush(stdout);
     }
 };

@@ -33,28 +33,71 @@ def wait_for(predicate, timeout=10.0, step=0.05, what="condition"):
     raise AssertionError(f"timed out waiting for {what}")
 
 
-class XSession:
-    """Xvfb on a free display, xcompmgr, optionally openbox."""
+# A real X server of two monitors: Xorg with the dummy video driver on a virtual screen
+# wide enough for both, the outputs then set with xrandr (Xvfb gives only one monitor).
+XORG_DUMMY_CONF = """
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 3840 1080
+  EndSubSection
+EndSection
+"""
 
-    def __init__(self, window_manager=False, size=(SCREEN_W, SCREEN_H)):
+
+class XSession:
+    """Xvfb on a free display, xcompmgr, optionally openbox. With `monitors`
+    ("right" or "left": where monitor 2 stands beside the primary), Xorg's dummy
+    driver with two 1920 × 1080 monitors instead."""
+
+    def __init__(self, window_manager=False, size=(SCREEN_W, SCREEN_H), monitors=None):
         self.procs = []
         self.size = size
+        self.folder = None
         r, w = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{size[0]}x{size[1]}x24",
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if monitors:
+            self.folder = tempfile.mkdtemp(prefix="quillmark-xorg-")
+            conf = os.path.join(self.folder, "xorg.conf")
+            with open(conf, "w") as f:
+                f.write(XORG_DUMMY_CONF)
+            os.makedirs(os.path.join(self.folder, "conf.d"))
+            argv = ["Xorg", "-displayfd", str(w), "-config", conf, "-configdir",
+                    os.path.join(self.folder, "conf.d"), "-logfile",
+                    os.path.join(self.folder, "Xorg.log"), "-nolisten", "tcp", "-noreset",
+                    "-novtswitch", "-sharevts"]
+            self.size = (2 * SCREEN_W, SCREEN_H)
+        else:
+            argv = ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{size[0]}x{size[1]}x24",
+                    "-nolisten", "tcp", "-noreset"]
+        server = subprocess.Popen(argv, pass_fds=(w,), stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
         os.close(w)
-        self.procs.append(xvfb)
+        self.procs.append(server)
         with os.fdopen(r) as f:
             number = f.readline().strip()
         if not number:
             self.close()
-            raise RuntimeError("Xvfb did not start")
+            raise RuntimeError(f"{argv[0]} did not start")
         self.display = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb",
                         LC_ALL="C.UTF-8")
         self.env.pop("WAYLAND_DISPLAY", None)
+        if monitors:
+            self.set_monitors(monitors)
         if window_manager:
             self.spawn(["openbox", "--sm-disable"])
             wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK" in subprocess.run(
@@ -65,8 +108,19 @@ class XSession:
         self.spawn(["xcompmgr"])
         time.sleep(0.3)
 
+    def xrandr(self, *args):
+        return subprocess.run(["xrandr", *args], env=self.env, check=True, capture_output=True,
+                              text=True).stdout
+
+    def set_monitors(self, monitors):
+        """Both outputs at 1920 × 1080, monitor 2 right or left of the primary."""
+        self.xrandr("--addmode", "DUMMY1", "1920x1080")
+        self.xrandr("--output", "DUMMY0", "--mode", "1920x1080", "--primary",
+                    "--output", "DUMMY1", "--mode", "1920x1080", f"--{monitors}-of", "DUMMY0")
+        wait_for(lambda: "Monitors: 2" in self.xrandr("--listmonitors"), what="two monitors")
+
     def spawn(self, argv, **kw):
-        p = subprocess.Popen(argv, env=self.env, stdout=kw.pop("stdout", subprocess.DEVNULL),
+        p = subprocess.Popen(argv, env=kw.pop("env", self.env), stdout=kw.pop("stdout", subprocess.DEVNULL),
                              stderr=kw.pop("stderr", subprocess.DEVNULL), **kw)
         self.procs.append(p)
         return p
@@ -92,6 +146,9 @@ class XSession:
                 if stream:
                     stream.close()
         self.procs.clear()
+        if self.folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            self.folder = None
 
 
 def stop(proc, grace=5):
@@ -165,12 +222,13 @@ class Program:
     """The real program, copied into a folder of its own (its settings file lives
     beside it)."""
 
-    def __init__(self, session, folder=None):
+    def __init__(self, session, folder=None, env=None):
         self.session = session
         self.folder = folder or tempfile.mkdtemp(prefix="quillmark-e2e-")
         self.exe = os.path.join(self.folder, "quillmark")
         shutil.copy2(PROGRAM, self.exe)
-        self.proc = session.spawn([self.exe], cwd=self.folder, stderr=subprocess.PIPE)
+        self.proc = session.spawn([self.exe], cwd=self.folder, stderr=subprocess.PIPE,
+                                  env=dict(session.env, **(env or {})))
         self.window = wait_for(self.find_window, what="the ruler window")
 
     def find_window(self):
@@ -193,9 +251,10 @@ def bar_point(along, down, angle_deg, pivot=(SCREEN_W / 2, SCREEN_H / 2)):
 class E2ETest(unittest.TestCase):
     window_manager = False
     screen = (SCREEN_W, SCREEN_H)
+    monitors = None  # "right" or "left": two monitors, the second there
 
     def setUp(self):
         if not PROGRAM:
             self.fail("QM_PROGRAM is not set")
-        self.session = XSession(self.window_manager, self.screen)
+        self.session = XSession(self.window_manager, self.screen, self.monitors)
         self.addCleanup(self.session.close)

@@ -76,13 +76,17 @@ class RulerScreensTest : public QObject {
         TForm1* f = Form1;
         f->show();
         const QSize size = f->geometry().size();
+        const double offset = f->Rectangle1.X - f->viewport().rect.x; // the zero in the window
         // Moved onto the second screen by the window manager.
         f->windowHandle()->setPosition(QPoint(2100, 50));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(f->screen()->name(), QStringLiteral("scaled"));
         QCOMPARE(f->devicePixelRatioF(), 2.0);
-        // Its logical size is still the viewport's, where the window system put it.
+        // Its logical size is the viewport's again once the place has settled, and the
+        // zero point is where it was drawn: `offset` device pixels right of the window's
+        // corner at 2100, on a screen of two pixels a unit.
+        QTRY_COMPARE(f->pivotX(), 2100 + offset / 2);
         QCOMPARE(f->geometry().size(), QSize(f->viewport().rect.w, f->viewport().rect.h));
         QVERIFY(f->geometry().height() <= size.height());
         QCOMPARE(f->Left() + f->viewport().rect.x, f->geometry().x());

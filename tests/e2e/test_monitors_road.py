@@ -1,0 +1,249 @@
+"""Both programs on the desktops people have: a real X server of two monitors (Xorg's
+dummy driver), under openbox; a small 1366 × 768 screen; Qt's per-screen scaling; and
+an environment that names Wayland."""
+
+import math
+import os
+import subprocess
+import unittest
+
+from e2e_lib import (BAR_ALPHA, BAR_PLAIN, CLICKLOG, E2ETest, GREEN_YELLOW, ROOT_GREY,
+                     Program, bar_point, blend, clipboard, handle_drag, near, read_line, wait_for)
+from test_windows_road import EXE, PREFIX, WindowsProgram
+
+START_ANGLE = 4.39870452880859
+BAR = blend(GREEN_YELLOW, BAR_ALPHA)
+
+
+class MonitorRoads:
+    """The roads on two monitors, for either program (`start`)."""
+    window_manager = True
+    monitors = "right"
+    primary_centre = (960, 540)
+    to_monitor_2 = 1500  # how far a drag takes the ruler onto monitor 2
+
+    def bar_at(self, angle, pivot, name=None, timeout=30):
+        return wait_for(lambda: (s := self.session.screenshot(name)) and all(
+            near(s.pixel(*bar_point(a, BAR_PLAIN, angle, pivot)), BAR, 8) for a in (30, 150, 280))
+            and s, timeout=timeout, what=f"the bar at {angle}° from {pivot}")
+
+    def click_bar(self, pivot, angle=START_ANGLE, button=1):
+        x, y = bar_point(120, BAR_PLAIN, angle, pivot)
+        self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.3, "click", button,
+                             "sleep", 0.6)
+
+    def drag_bar(self, pivot, by, keys=()):
+        x, y = (round(c) for c in bar_point(150, BAR_PLAIN, START_ANGLE, pivot))
+        self.session.xdotool("mousemove", x, y, "sleep", 0.3,
+                             *[a for k in keys for a in ("keydown", k)], "mousedown", 1)
+        # A window manager's move starts at the first motion: a small one, as a hand's.
+        self.session.xdotool("mousemove", x + (1 if by[0] > 0 else -1), y, "sleep", 0.2)
+        for i in range(1, 11):
+            self.session.xdotool("mousemove", x + round(by[0] * i / 10), y + round(by[1] * i / 10),
+                                 "sleep", 0.05)
+        self.session.xdotool("sleep", 0.3, "mouseup", 1, *[a for k in keys for a in ("keyup", k)],
+                             "mousemove", 10, 10)
+        return (pivot[0] + by[0], pivot[1] + by[1])
+
+    def quit_from_the_menu(self, program, pivot, angle=START_ANGLE):
+        self.click_bar(pivot, angle, button=3)
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Return")
+        self.assertEqual(program.proc.wait(20), 0)
+
+    def test_onto_monitor_2_an_arrow_key_keeps_it_there(self):
+        self.start()
+        self.bar_at(START_ANGLE, self.primary_centre)
+        there = self.drag_bar(self.primary_centre, (self.to_monitor_2, 0))
+        self.bar_at(START_ANGLE, there, name=f"{self.name}-monitor-2")
+        self.click_bar(there)
+        self.session.xdotool("key", "shift+Right", "sleep", 0.3, "mousemove", 10, 10)
+        moved = (there[0] + 10, there[1])
+        shot = self.bar_at(START_ANGLE, moved, name=f"{self.name}-monitor-2-key")
+        self.assertTrue(near(shot.pixel(*bar_point(5, 3, START_ANGLE, there)), ROOT_GREY, 8))
+
+    def test_the_handle_reaches_across_onto_monitor_2(self):
+        self.start()
+        p = self.primary_centre
+        self.bar_at(START_ANGLE, p)
+        reach = 3700 - p[0] if self.to_monitor_2 > 0 else 150 - p[0]
+        handle_drag(self.session, (p[0] + 325, p[1] + 25), (p[0] + reach, p[1] + 25), pause=0.03)
+        angle = math.degrees(math.atan2(25, reach))
+        want = lambda s: all(near(s.pixel(*bar_point(a, BAR_PLAIN, angle, p)), BAR, 8)
+                             for a in (200, abs(reach) - 200))
+        wait_for(lambda: want(self.session.screenshot(f"{self.name}-stretched")), timeout=30,
+                 what="the stretched bar")
+        self.click_bar(p, angle)
+        self.session.xdotool("key", "ctrl+c", "sleep", 0.3)
+        text = wait_for(lambda: (t := clipboard(self.session)).startswith("長さ ") and t,
+                        timeout=20, what="the copied line")
+        self.assertGreater(float(text.split()[1].replace(",", ".")), 2600)
+
+    def test_after_a_window_managers_move_the_ruler_answers_where_it_is_drawn(self):
+        program = self.start()
+        self.bar_at(START_ANGLE, self.primary_centre)
+        # Alt+drag: openbox moves the window; the program is not asked.
+        there = self.drag_bar(self.primary_centre, (300, 100), keys=("alt",))
+        self.bar_at(START_ANGLE, there, name=f"{self.name}-alt-moved")
+        self.quit_from_the_menu(program, there)
+
+    def test_a_click_beside_the_bar_leaves_the_keyboard_to_the_window_below(self):
+        cx, cy = self.primary_centre
+        log = self.session.spawn([CLICKLOG, str(cx - 300), str(cy - 200), "600", "400"],
+                                 stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.assertEqual(read_line(log), "ready")
+        self.start()
+        wait_for(lambda: near(self.session.screenshot().pixel(
+            *bar_point(200, BAR_PLAIN, START_ANGLE, self.primary_centre)),
+            blend(GREEN_YELLOW, BAR_ALPHA, (40, 40, 160)), 8), timeout=30, what="the bar")
+        # The ruler is clicked first, so it had the keyboard; then beside the bar.
+        self.click_bar(self.primary_centre)
+        self.session.xdotool("mousemove", cx - 100, cy - 120, "sleep", 0.3, "click", 1, "sleep",
+                             0.6)
+        self.assertEqual((read_line(log, 10) or "").split()[:2], ["press", "1"])
+        self.session.xdotool("type", "k")
+        self.assertEqual(read_line(log, 10), "key k")
+
+    def test_a_monitor_gone_brings_the_ruler_back(self):
+        self.start()
+        self.bar_at(START_ANGLE, self.primary_centre)
+        there = self.drag_bar(self.primary_centre, (self.to_monitor_2, 0))
+        self.bar_at(START_ANGLE, there)
+        self.session.xrandr("--output", "DUMMY1", "--off")
+        # Back on the primary's nearest point, its edge toward where monitor 2 was. With
+        # monitor 2 gone from the left, X moves the primary to the origin: the ruler,
+        # where it was on the root window, is on it.
+        back = (self.primary_centre[0] + 959, there[1]) if self.to_monitor_2 > 0 else there
+        # The bar points right: from the right edge only its handle side is off screen.
+        wait_for(lambda: (s := self.session.screenshot(f"{self.name}-monitor-gone")) and (
+            near(s.pixel(*bar_point(1, BAR_PLAIN, START_ANGLE, back)), BAR, 12)
+            if self.to_monitor_2 > 0 else
+            near(s.pixel(*bar_point(200, BAR_PLAIN, START_ANGLE, back)), BAR, 8)),
+            timeout=30, what=f"the ruler back at {back}")
+
+
+class QtOnTwoMonitors(MonitorRoads, E2ETest):
+    name = "qt"
+
+    def start(self, env=None):
+        program = Program(self.session, env=env)
+        self.addCleanup(lambda: program.proc.poll() is None and program.proc.kill())
+        return program
+
+
+class QtMonitor2Left(QtOnTwoMonitors):
+    """Monitor 2 left of the primary: the primary's centre is far from the origin."""
+    monitors = "left"
+    primary_centre = (2880, 540)
+    to_monitor_2 = -1980
+
+    test_after_a_window_managers_move_the_ruler_answers_where_it_is_drawn = None
+    test_a_click_beside_the_bar_leaves_the_keyboard_to_the_window_below = None
+
+
+class WindowsOnTwoMonitors(MonitorRoads, E2ETest):
+    name = "win"
+
+    def setUp(self):
+        if not EXE or not os.path.exists(EXE) or not PREFIX:
+            self.fail("QM_WINDOWS_EXE and QM_WINEPREFIX are needed")
+        super().setUp()
+
+    def start(self):
+        program = WindowsProgram(self.session)
+        self.addCleanup(program.close)
+        return program
+
+
+class WindowsMonitor2Left(WindowsOnTwoMonitors):
+    """Monitor 2 left of the primary: to Windows, negative coordinates."""
+    monitors = "left"
+    primary_centre = (2880, 540)
+    to_monitor_2 = -1980
+
+    test_after_a_window_managers_move_the_ruler_answers_where_it_is_drawn = None
+    test_a_click_beside_the_bar_leaves_the_keyboard_to_the_window_below = None
+
+
+class SmallScreenRoads:
+    """A 1366 × 768 screen under a window manager: the zero point starts at its centre,
+    and a long drag toward a corner leaves the ruler answering where it is drawn."""
+    window_manager = True
+    screen = (1366, 768)
+
+    def test_starts_centred_and_answers_after_a_long_drag(self):
+        program = self.start()
+        centre = (683, 384)
+        self.bar_at(START_ANGLE, centre, name=f"{self.name}-small-start")
+        a = math.atan2(700 - centre[1] - 25, 1330 - centre[0] - 25)
+        handle_drag(self.session, (centre[0] + 325, centre[1] + 25), (1330, 700), pause=0.03)
+        angle = math.degrees(a)
+        self.bar_at(angle, centre, name=f"{self.name}-small-dragged")
+        self.quit_from_the_menu(program, centre, angle)
+
+
+class QtOnASmallScreen(SmallScreenRoads, MonitorRoads, E2ETest):
+    name = "qt"
+    monitors = None
+    start = QtOnTwoMonitors.start
+
+    for _t in [t for t in vars(MonitorRoads) if t.startswith("test_")]:
+        locals()[_t] = None
+
+
+class WindowsOnASmallScreen(SmallScreenRoads, MonitorRoads, E2ETest):
+    name = "win"
+    monitors = None
+    setUp = WindowsOnTwoMonitors.setUp
+    start = WindowsOnTwoMonitors.start
+
+    for _t in [t for t in vars(MonitorRoads) if t.startswith("test_")]:
+        locals()[_t] = None
+
+
+class QtPerScreenScaling(QtOnTwoMonitors):
+    """QT_SCREEN_SCALE_FACTORS="1;2", as KDE Plasma sets for per-screen scaling: the
+    ruler dragged onto the scaled monitor is drawn there and answers a right click."""
+
+    for _t in [t for t in vars(MonitorRoads) if t.startswith("test_")]:
+        locals()[_t] = None
+
+    def test_onto_the_scaled_monitor_it_stays_whole_and_answers(self):
+        program = self.start(env={"QT_SCREEN_SCALE_FACTORS": "1;2"})
+        self.bar_at(START_ANGLE, self.primary_centre)
+        there = self.drag_bar(self.primary_centre, (self.to_monitor_2, 0))
+        # At scale 2 the bar is twice as long and high on the screen: its band lies
+        # at twice the distances from the zero point.
+        def drawn(s):
+            return all(near(s.pixel(there[0] + 2 * a, there[1] + 2 * (BAR_PLAIN - 2)), BAR, 12)
+                       for a in (30, 150, 280))
+        wait_for(lambda: drawn(self.session.screenshot("qt-scaled")), timeout=30,
+                 what="the bar at scale 2 where the drag left it")
+        x, y = there[0] + 2 * 100, there[1] + 2 * (BAR_PLAIN - 2)
+        self.session.xdotool("mousemove", x, y, "sleep", 0.3, "click", 3, "sleep", 0.8)
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Return")
+        self.assertEqual(program.proc.wait(20), 0)
+
+
+class QtNamedWayland(E2ETest):
+    """QT_QPA_PLATFORM=wayland where an X display is there: the working ruler."""
+
+    def test_the_ruler_comes_up_on_x11(self):
+        program = Program(self.session, env={"QT_QPA_PLATFORM": "wayland",
+                                              "WAYLAND_DISPLAY": "wayland-quillmark-none"})
+        self.addCleanup(lambda: program.proc.poll() is None and program.proc.kill())
+        wait_for(lambda: near(self.session.screenshot().pixel(
+            *bar_point(150, BAR_PLAIN, START_ANGLE, (960, 540))), BAR, 8), timeout=20,
+            what="the bar")
+        self.assertIsNone(program.proc.poll())
+
+    def test_without_any_display_it_says_so_and_ends_with_status_1(self):
+        env = dict(self.session.env, QT_QPA_PLATFORM="wayland")
+        env.pop("DISPLAY")
+        r = subprocess.run([os.environ["QM_PROGRAM"]], env=env, capture_output=True, text=True,
+                           timeout=30)
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("no display", r.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
