@@ -13,7 +13,7 @@ run_pkgs=(
 test_pkgs=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xcompmgr openbox xdotool x11-utils imagemagick
-  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils mutter xwayland
   python3 python3-pyatspi at-spi2-core dbus dbus-daemon fontconfig
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 fonts-wine fonts-liberation

@@ -2,9 +2,16 @@
 dummy driver), under openbox; a small 1366 × 768 screen; Qt's per-screen scaling; and
 an environment that names Wayland."""
 
+import glob
 import math
 import os
+import re
+import select
+import shutil
 import subprocess
+import tempfile
+import threading
+import time
 import unittest
 
 from e2e_lib import (BAR_ALPHA, BAR_PLAIN, CLICKLOG, E2ETest, GREEN_YELLOW, ROOT_GREY,
@@ -193,8 +200,12 @@ class QtOnASmallScreen(SmallScreenRoads, MonitorRoads, E2ETest):
 class WindowsOnASmallScreen(SmallScreenRoads, MonitorRoads, E2ETest):
     name = "win"
     monitors = None
-    setUp = WindowsOnTwoMonitors.setUp
     start = WindowsOnTwoMonitors.start
+
+    def setUp(self):
+        if not EXE or not os.path.exists(EXE) or not PREFIX:
+            self.fail("QM_WINDOWS_EXE and QM_WINEPREFIX are needed")
+        E2ETest.setUp(self)
 
     for _t in [t for t in vars(MonitorRoads) if t.startswith("test_")]:
         locals()[_t] = None
@@ -243,6 +254,64 @@ class QtNamedWayland(E2ETest):
                            timeout=30)
         self.assertEqual(r.returncode, 1)
         self.assertIn("no display", r.stderr)
+
+
+class QtUnderMutter(E2ETest):
+    """GNOME's compositor (mutter, nested in the private X server, its Wayland session
+    with XWayland) on a 1366 × 768 screen: it keeps windows inside the screen. The
+    ruler starts with its zero at the centre and, after a long drag toward a corner,
+    answers where it is drawn."""
+    screen = (1366, 768)
+
+    def setUp(self):
+        super().setUp()
+        self.runtime = tempfile.mkdtemp(prefix="quillmark-mutter-")
+        self.addCleanup(shutil.rmtree, self.runtime, True)
+        # A session bus of its own, stopped with the X server like every other child.
+        bus = self.session.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                 stdout=subprocess.PIPE, text=True)
+        address = read_line(bus, 10)
+        self.assertTrue(address, "no session bus")
+        env = dict(self.session.env, XDG_RUNTIME_DIR=self.runtime,
+                   DBUS_SESSION_BUS_ADDRESS=address, MUTTER_DEBUG_DUMMY_MODE_SPECS="1366x768")
+        mutter = self.session.spawn(["mutter", "--nested", "--wayland"], env=env,
+                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        said = b""
+        deadline = time.monotonic() + 30
+        while not (m := re.search(rb"Using public X11 display (:\d+)", said)):
+            self.assertLess(time.monotonic(), deadline, f"mutter gave no X display: {said!r}")
+            if select.select([mutter.stdout], [], [], 0.5)[0]:
+                said += os.read(mutter.stdout.fileno(), 4096)
+        display = m.group(1).decode()
+        # Its further words are read and dropped: a full pipe would stop the compositor.
+        threading.Thread(target=lambda: [None for _ in iter(
+            lambda: os.read(mutter.stdout.fileno(), 4096), b"")], daemon=True).start()
+        auth = wait_for(lambda: glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth*")),
+                        what="XWayland's authority")[0]
+        self.env = dict(env, DISPLAY=display, XAUTHORITY=auth, WAYLAND_DISPLAY="wayland-0")
+
+    def test_starts_centred_and_answers_after_a_long_drag(self):
+        folder = tempfile.mkdtemp(prefix="quillmark-e2e-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        exe = os.path.join(folder, "quillmark")
+        shutil.copy2(os.environ["QM_PROGRAM"], exe)
+        program = self.session.spawn([exe], cwd=folder, env=self.env)
+        self.addCleanup(lambda: program.poll() is None and program.kill())
+        # Over mutter's own background: the bar is the green there.
+        green = lambda p: p[1] > 150 and p[1] > p[2] + 60 and p[1] > p[0] + 20
+        centre = (683, 384)
+        on_bar = lambda s, angle: all(green(s.pixel(*bar_point(a, BAR_PLAIN, angle, centre)))
+                                      for a in (30, 150, 280))
+        wait_for(lambda: on_bar(self.session.screenshot("mutter-start"), START_ANGLE),
+                 timeout=30, what="the bar from the screen's centre")
+        handle_drag(self.session, (centre[0] + 325, centre[1] + 25), (1330, 700), pause=0.05)
+        angle = math.degrees(math.atan2(700 - centre[1] - 25, 1330 - centre[0] - 25))
+        wait_for(lambda: on_bar(self.session.screenshot("mutter-dragged"), angle), timeout=30,
+                 what="the long bar from the same zero")
+        x, y = bar_point(200, BAR_PLAIN, angle, centre)
+        self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.3, "click", 3, "sleep", 0.8)
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Return")
+        self.assertEqual(program.wait(20), 0)
 
 
 if __name__ == "__main__":
