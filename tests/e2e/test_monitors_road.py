@@ -137,14 +137,19 @@ class QtOnTwoMonitors(MonitorRoads, E2ETest):
         return program
 
 
-class QtMonitor2Left(QtOnTwoMonitors):
-    """Monitor 2 left of the primary: the primary's centre is far from the origin."""
+class Monitor2Left:
+    """Monitor 2 left of the primary: for Qt the primary's centre is far from the
+    origin, for Windows monitor 2 has negative coordinates."""
     monitors = "left"
     primary_centre = (2880, 540)
     to_monitor_2 = -1980
 
     test_after_a_window_managers_move_the_ruler_answers_where_it_is_drawn = None
     test_a_click_beside_the_bar_leaves_the_keyboard_to_the_window_below = None
+
+
+class QtMonitor2Left(Monitor2Left, QtOnTwoMonitors):
+    pass
 
 
 class WindowsOnTwoMonitors(MonitorRoads, E2ETest):
@@ -161,14 +166,8 @@ class WindowsOnTwoMonitors(MonitorRoads, E2ETest):
         return program
 
 
-class WindowsMonitor2Left(WindowsOnTwoMonitors):
-    """Monitor 2 left of the primary: to Windows, negative coordinates."""
-    monitors = "left"
-    primary_centre = (2880, 540)
-    to_monitor_2 = -1980
-
-    test_after_a_window_managers_move_the_ruler_answers_where_it_is_drawn = None
-    test_a_click_beside_the_bar_leaves_the_keyboard_to_the_window_below = None
+class WindowsMonitor2Left(Monitor2Left, WindowsOnTwoMonitors):
+    pass
 
 
 class SmallScreenRoads:
