@@ -20,6 +20,8 @@ inline constexpr double kNumberTop = 10;  // numbers sit under the long ticks
 inline constexpr double kNumberLeft = 10; // a number's box starts this far left of its tick
 // Beyond any screen: a face this wide is not drawn at all (nor its bitmap made).
 inline constexpr int kMaxFaceWidth = 65536;
+// More marks than this on one face are no scale anyone can read.
+inline constexpr double kMaxMarks = 100000;
 // A front end that keeps the face between drawings may draw it for the bar's width
 // rounded up to a multiple of this, and show only the bar's width of it: the face of a
 // longer bar is the same up to that width, so a drag redraws it only now and then.
@@ -54,9 +56,26 @@ struct ScaleFace {
     std::vector<ScaleText> texts;          // "0", then 50, 100, …
 };
 
+// Where the marks of a scale go: a tick every `logicalPerTick` units from the zero,
+// longer ones every so many ticks, a number every `numberEvery` ticks counting up by
+// `numberStep`. The default is the scale in logical units: a tick every 10, a long one
+// and a number every 50.
+struct ScaleMarks {
+    double logicalPerTick = kTickStep;
+    struct Level {
+        int every;     // every this many ticks
+        double length; // the tick is this long (the longest level that matches)
+    };
+    std::vector<Level> levels{{kLongTickEvery / kTickStep, kTickLong}};
+    int numberEvery = kLongTickEvery / kTickStep;
+    double numberStep = kLongTickEvery;
+    // Above 0: each mark on the nearest whole device pixel at this many a unit.
+    double pixelScale = 0;
+};
+
 // Lays out the face of a `barWidth` × `barHeight` bar. `hundred` is the size of the
 // text "100" in the sample font: it stands for every number's box. Sets `haba`.
 ScaleFace layoutScale(float barWidth, float barHeight, TAlphaColor sasiIro, TAlphaColor iro,
-                      TextSize hundred, std::int32_t& haba);
+                      TextSize hundred, std::int32_t& haba, const ScaleMarks& marks = {});
 
 } // namespace qm

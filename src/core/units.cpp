@@ -1,0 +1,158 @@
+#include "units.h"
+
+#include "ruler_keys.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace qm {
+
+namespace {
+constexpr const char* kNames[] = {"論理単位", "画素", "mm", "cm", "inch", "pt"};
+constexpr double kMmPerInch = 25.4;
+// A reported physical size is believed between these densities (device pixels an inch).
+constexpr double kPlausibleMinDpi = 50, kPlausibleMaxDpi = 1000;
+// A calibration outside these (device pixels a millimetre) is a slip of the hand.
+constexpr double kCalibrationMin = 0.5, kCalibrationMax = 200;
+
+bool positive(double v) {
+    return std::isfinite(v) && v > 0;
+}
+
+// Locale-free both ways: a settings file reads the same under any locale.
+std::string number(double v) {
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+} // namespace
+
+const char* unitName(Unit u) {
+    return kNames[int(u)];
+}
+
+std::optional<Unit> unitNamed(std::string_view name) {
+    for (Unit u : kUnits)
+        if (name == kNames[int(u)]) return u;
+    return std::nullopt;
+}
+
+std::string calibrationKey(const MonitorInfo& m) {
+    std::string name = m.name.empty() ? "monitor" : m.name;
+    for (char& c : name)
+        if (c == '=' || c == '[' || c == ']' || c == ';' || c == '\r' || c == '\n' || c == '\0')
+            c = '_';
+    return name + " " + std::to_string(m.deviceWidth) + "x" + std::to_string(m.deviceHeight);
+}
+
+double devicePerMm(const MonitorInfo& m, std::optional<double> calibrated) {
+    if (calibrated && positive(*calibrated)) return *calibrated;
+    const double scale = positive(m.scale) ? m.scale : 1;
+    if (positive(m.physicalWidthMm) && m.deviceWidth > 0) {
+        const double dpi = m.deviceWidth / m.physicalWidthMm * kMmPerInch;
+        if (dpi >= kPlausibleMinDpi && dpi <= kPlausibleMaxDpi)
+            return m.deviceWidth / m.physicalWidthMm;
+    }
+    return kDefaultLogicalPerMm * scale;
+}
+
+double logicalPerUnit(Unit unit, double scale, double devicePerMm) {
+    if (!positive(scale)) scale = 1;
+    if (!positive(devicePerMm)) devicePerMm = kDefaultLogicalPerMm * scale;
+    const double mm = devicePerMm / scale;
+    switch (unit) {
+    case Unit::Logical:
+        return 1;
+    case Unit::Device:
+        return 1 / scale;
+    case Unit::Mm:
+        return mm;
+    case Unit::Cm:
+        return mm * 10;
+    case Unit::Inch:
+        return mm * kMmPerInch;
+    case Unit::Pt:
+        return mm * kMmPerInch / 72;
+    }
+    return 1;
+}
+
+std::optional<double> calibrate(double barWidth, double scale, double knownMm) {
+    if (!positive(barWidth) || !positive(scale) || !positive(knownMm)) return std::nullopt;
+    const double perMm = barWidth * scale / knownMm;
+    if (!(perMm >= kCalibrationMin && perMm <= kCalibrationMax)) return std::nullopt;
+    return perMm;
+}
+
+ScaleMarks unitMarks(Unit unit, double logicalPerUnit, double pixelScale) {
+    ScaleMarks m; // logical units: the scale as it always was
+    if (unit == Unit::Logical) return m;
+    m.pixelScale = pixelScale;
+    switch (unit) {
+    case Unit::Device: // as logical units, counting device pixels
+    case Unit::Pt:
+        m.logicalPerTick = 10 * logicalPerUnit;
+        break;
+    case Unit::Mm: // a tick every mm, longer every 5, numbered every 10 (in mm or cm)
+    case Unit::Cm:
+        m.logicalPerTick = unit == Unit::Mm ? logicalPerUnit : logicalPerUnit / 10;
+        m.levels = {{5, (kTickShort + kTickLong) / 2}, {10, kTickLong}};
+        m.numberEvery = 10;
+        m.numberStep = unit == Unit::Mm ? 10 : 1;
+        break;
+    case Unit::Inch: // sixteenths, longer at quarters and halves, numbered every inch
+        m.logicalPerTick = logicalPerUnit / 16;
+        m.levels = {{4, kTickShort + 1.5}, {8, kTickShort + 3}, {16, kTickLong}};
+        m.numberEvery = 16;
+        m.numberStep = 1;
+        break;
+    case Unit::Logical:
+        break;
+    }
+    return m;
+}
+
+std::string measurementTextIn(Unit unit, double logicalPerUnit, float width,
+                              std::string_view longAngle, std::string_view decimalSep) {
+    if (unit == Unit::Logical) return measurementText(width, longAngle, decimalSep);
+    const double length = positive(logicalPerUnit) ? double(width) / logicalPerUnit : double(width);
+    // "長さ 85.60 mm …": the length as the logical line gives it, the unit after it.
+    std::string line = measurementText(float(length), longAngle, decimalSep);
+    const std::size_t afterNumber = line.find(' ', std::string_view("長さ ").size());
+    line.insert(afterNumber, std::string(" ") + unitName(unit));
+    return line;
+}
+
+void UnitSettings::read(const IniFile& ini, const std::vector<MonitorInfo>& monitors) {
+    const std::string name = ini.ReadString(kUnitSection, "name", "");
+    unit = unitNamed(name).value_or(Unit::Logical);
+    chosen = !name.empty();
+    for (const auto& m : monitors) {
+        const std::string key = calibrationKey(m);
+        const auto v = parseNumber(ini.ReadString(kUnitSection, key, ""));
+        if (v && *v >= kCalibrationMin && *v <= kCalibrationMax) calibrations[key] = *v;
+    }
+}
+
+std::vector<IniFile::Entry> UnitSettings::entries() const {
+    if (!chosen && calibrations.empty()) return {};
+    std::vector<IniFile::Entry> out{{kUnitSection, "name", unitName(unit)}};
+    for (const auto& [key, perMm] : calibrations)
+        out.push_back({kUnitSection, key, number(perMm)});
+    return out;
+}
+
+std::optional<double> UnitSettings::calibrationOf(const MonitorInfo& m) const {
+    const auto it = calibrations.find(calibrationKey(m));
+    if (it == calibrations.end()) return std::nullopt;
+    return it->second;
+}
+
+} // namespace qm

@@ -1,0 +1,79 @@
+// The units the ruler measures in, and the calibration of a monitor that makes
+// millimetres, inches and points true on it. The form and every computation stay in
+// logical units; a unit only changes what the scale and the copied line say.
+#pragma once
+
+#include "ini_file.h"
+#include "scale_layout.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+enum class Unit { Logical, Device, Mm, Cm, Inch, Pt };
+inline constexpr Unit kUnits[] = {Unit::Logical, Unit::Device, Unit::Mm,
+                                  Unit::Cm,      Unit::Inch,   Unit::Pt};
+
+// "論理単位", "画素", "mm", "cm", "inch", "pt": the list's items and the copied line's.
+const char* unitName(Unit u);
+std::optional<Unit> unitNamed(std::string_view name);
+
+// Where no calibration and no plausible physical size is known: 96 logical units an
+// inch, as the systems assume.
+inline constexpr double kDefaultLogicalPerMm = 96 / 25.4;
+
+// The monitor that holds the zero point, as the front end sees it.
+struct MonitorInfo {
+    std::string name;    // the system's name for it
+    int deviceWidth = 0; // its size in device pixels
+    int deviceHeight = 0;
+    double scale = 1;           // device pixels per logical unit
+    double physicalWidthMm = 0; // as the system reports it; 0 when it does not
+};
+
+// What identifies a monitor across runs: its name and size in device pixels, with the
+// characters an INI key cannot hold replaced.
+std::string calibrationKey(const MonitorInfo& m);
+
+// Device pixels a millimetre on a monitor: its calibration when there is one, else its
+// reported physical width when plausible (50 to 1000 dpi), else 96 logical units an inch.
+double devicePerMm(const MonitorInfo& m, std::optional<double> calibrated);
+
+// How many logical units one `unit` is on a monitor of `scale` with `devicePerMm`.
+double logicalPerUnit(Unit unit, double scale, double devicePerMm);
+
+// A calibration: a ruler `barWidth` logical units long on a monitor of `scale` lies
+// along `knownMm`. Nothing when either is not a positive finite number.
+std::optional<double> calibrate(double barWidth, double scale, double knownMm);
+
+// The marks of a real ruler in `unit`, `logicalPerUnit` logical units each; device
+// pixels are `pixelScale` a logical unit (a unit's marks fall on whole pixels there).
+// Logical units give exactly the marks of the scale as it always was.
+ScaleMarks unitMarks(Unit unit, double logicalPerUnit, double pixelScale);
+
+// The copied line in a unit: "長さ 85.60 mm 角度 0°". Logical units give the line as it
+// always was.
+std::string measurementTextIn(Unit unit, double logicalPerUnit, float width,
+                              std::string_view longAngle, std::string_view decimalSep = ".");
+
+// The chosen unit and the calibrations known, as the settings file keeps them in a
+// section of their own, written only once a unit or a calibration has been chosen.
+struct UnitSettings {
+    Unit unit = Unit::Logical;
+    std::map<std::string, double> calibrations; // key: calibrationKey; device px a mm
+    bool chosen = false; // a unit or a calibration was chosen: the section is written
+
+    // Reads the unit and the calibrations of the monitors given; unknown or damaged
+    // values give logical units and "not calibrated".
+    void read(const IniFile& ini, const std::vector<MonitorInfo>& monitors);
+    // The entries to write with the rest at close (none until something was chosen).
+    std::vector<IniFile::Entry> entries() const;
+    std::optional<double> calibrationOf(const MonitorInfo& m) const;
+};
+
+inline constexpr const char* kUnitSection = "unit";
+
+} // namespace qm
