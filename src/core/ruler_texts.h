@@ -17,10 +17,20 @@ struct MenuItem {
 };
 inline constexpr MenuItem kRulerMenu[] = {{"pmColor", "物差しの諸設定"},
                                           {"pmsaisyou", "最小化"},
+                                          {"pmUnits", "単位と校正"},
                                           {"pmAbout", "About"},
                                           {"MenuItem1", "-"},
                                           {"pmSyuryo", "終了"}};
-enum RulerMenuIndex { pmColor, pmsaisyou, pmAbout, MenuItem1, pmSyuryo };
+enum RulerMenuIndex { pmColor, pmsaisyou, pmUnits, pmAbout, MenuItem1, pmSyuryo };
+
+// The units window: its caption, the known length's caption, the button, the
+// calibration's state and the word for a length that cannot be.
+inline constexpr const char* kUnitsCaption = "単位と校正";
+inline constexpr const char* kKnownLength = "既知の長さ (mm)";
+inline constexpr const char* kCalibrate = "校正";
+inline constexpr const char* kCalibrated = "校正済み";
+inline constexpr const char* kNotCalibrated = "未校正 (モニターの報告する大きさ、または 96 dpi)";
+inline constexpr const char* kBadLength = "'%1' は長さとして使えません (mm で正の数を入力してください)";
 
 // "%1" stands for the argument.
 inline constexpr const char* kCannotWrite = "%1 に書き込めません";

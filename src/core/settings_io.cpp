@@ -30,12 +30,15 @@ LoadedSettings readSettings(const IniFile& ini) {
     return s;
 }
 
-void writeSettings(IniFile& ini, TAlphaColor sasiIro, TAlphaColor mojIro, const FontDesc& sample) {
-    ini.WriteAll({{kSasi, "color", std::to_string(std::int32_t(sasiIro))},
-                  {kMoji, "color", std::to_string(std::int32_t(mojIro))},
-                  {kMoji, "fontfamily", sample.family},
-                  {kMoji, "size", std::to_string(roundEven(sample.size))},
-                  {kMoji, "style", styleText(sample.style)}});
+void writeSettings(IniFile& ini, TAlphaColor sasiIro, TAlphaColor mojIro, const FontDesc& sample,
+                   const std::vector<IniFile::Entry>& more) {
+    std::vector<IniFile::Entry> all{{kSasi, "color", std::to_string(std::int32_t(sasiIro))},
+                                    {kMoji, "color", std::to_string(std::int32_t(mojIro))},
+                                    {kMoji, "fontfamily", sample.family},
+                                    {kMoji, "size", std::to_string(roundEven(sample.size))},
+                                    {kMoji, "style", styleText(sample.style)}};
+    all.insert(all.end(), more.begin(), more.end());
+    ini.WriteAll(all);
 }
 
 } // namespace qm

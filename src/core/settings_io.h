@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -25,8 +26,9 @@ struct LoadedSettings {
 LoadedSettings readSettings(const IniFile& ini);
 
 // Writes sasi/color, moji/color, fontfamily, size (rounded, ties to even) and style,
-// in that order, as one replacement of the file: a failed write changes nothing.
-// Throws IniWriteError.
-void writeSettings(IniFile& ini, TAlphaColor sasiIro, TAlphaColor mojIro, const FontDesc& sample);
+// in that order, then `more` (the unit's section, once chosen), as one replacement of
+// the file: a failed write changes nothing. Throws IniWriteError.
+void writeSettings(IniFile& ini, TAlphaColor sasiIro, TAlphaColor mojIro, const FontDesc& sample,
+                   const std::vector<IniFile::Entry>& more = {});
 
 } // namespace qm

@@ -1,6 +1,8 @@
 #include "units.h"
 
+#include "decimal_text.h"
 #include "ruler_keys.h"
+#include "ruler_texts.h"
 
 #include <charconv>
 #include <cmath>
@@ -153,6 +155,26 @@ std::optional<double> UnitSettings::calibrationOf(const MonitorInfo& m) const {
     const auto it = calibrations.find(calibrationKey(m));
     if (it == calibrations.end()) return std::nullopt;
     return it->second;
+}
+
+double UnitChoice::logicalPerUnit() const {
+    return qm::logicalPerUnit(unit(), monitor.scale,
+                              devicePerMm(monitor, settings.calibrationOf(monitor)));
+}
+
+bool UnitChoice::calibrateWith(float barWidth, std::string_view typedMm,
+                               std::string_view decimalSep) {
+    const auto mm = parseAngleText(typedMm, decimalSep); // the same decimal rules
+    if (!mm) return false;
+    const auto perMm = calibrate(barWidth, monitor.scale, *mm);
+    if (!perMm) return false;
+    settings.calibrations[calibrationKey(monitor)] = *perMm;
+    settings.chosen = true;
+    return true;
+}
+
+std::string UnitChoice::status() const {
+    return calibrationKey(monitor) + ": " + (calibrated() ? texts::kCalibrated : texts::kNotCalibrated);
 }
 
 } // namespace qm

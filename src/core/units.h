@@ -76,4 +76,31 @@ struct UnitSettings {
 
 inline constexpr const char* kUnitSection = "unit";
 
+// What the units window and the ruler do with the unit, the same in every front end:
+// the chosen unit and calibrations, and the monitor that holds the zero point.
+class UnitChoice {
+  public:
+    UnitSettings settings;
+    MonitorInfo monitor; // where the zero point is; the front end keeps it current
+
+    Unit unit() const { return settings.unit; }
+    void choose(Unit u) {
+        settings.unit = u;
+        settings.chosen = true;
+    }
+    bool calibrated() const { return settings.calibrationOf(monitor).has_value(); }
+    double logicalPerUnit() const;
+    // The face's marks, at `pixelScale` device pixels a unit.
+    ScaleMarks marks(double pixelScale) const { return unitMarks(unit(), logicalPerUnit(), pixelScale); }
+    std::string measurement(float width, std::string_view longAngle,
+                            std::string_view decimalSep) const {
+        return measurementTextIn(unit(), logicalPerUnit(), width, longAngle, decimalSep);
+    }
+    // "校正": the ruler, `barWidth` units long, lies along the typed length in mm.
+    // False (nothing changed) when the text is no length a monitor can have.
+    bool calibrateWith(float barWidth, std::string_view typedMm, std::string_view decimalSep);
+    // The window's line: for which monitor the units hold, and whether calibrated.
+    std::string status() const;
+};
+
 } // namespace qm

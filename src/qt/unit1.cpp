@@ -13,6 +13,7 @@
 #include "settings_io.h"
 #include "unit2.h"
 #include "unit5.h"
+#include "units_window.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -63,7 +64,8 @@ TForm1::TForm1() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction** items[] = {&pmColor, &pmsaisyou, &pmAbout, &MenuItem1, &pmSyuryo};
+    QAction** items[] = {&pmColor, &pmsaisyou, &pmUnits, &pmAbout, &MenuItem1, &pmSyuryo};
+    static_assert(std::size(items) == std::size(qm::texts::kRulerMenu));
     for (std::size_t i = 0; i < std::size(qm::texts::kRulerMenu); ++i) {
         const auto& m = qm::texts::kRulerMenu[i];
         *items[i] = std::string_view(m.text) == "-"
@@ -73,11 +75,13 @@ TForm1::TForm1() {
     }
     qm::connectGuarded(pmColor, &QAction::triggered, this, [this] { pmColorClick(); });
     qm::connectGuarded(pmsaisyou, &QAction::triggered, this, [this] { pmsaisyouClick(); });
+    qm::connectGuarded(pmUnits, &QAction::triggered, this, [this] { pmUnitsClick(); });
     qm::connectGuarded(pmAbout, &QAction::triggered, this, [this] { pmAboutClick(); });
     qm::connectGuarded(pmSyuryo, &QAction::triggered, this, [this] { pmSyuryoClick(); });
 }
 
 TForm1::~TForm1() {
+    unitsForm_.reset();
     if (Form1 == this) Form1 = nullptr;
 }
 
@@ -238,8 +242,27 @@ void TForm1::rulerKey(qm::RulerKey key, bool shift) {
 
 QString TForm1::measurement() const {
     return QString::fromStdString(
-        qm::measurementText(Rectangle1.Width, qm::ui::longAngle(rulerState.kakudo).toStdString(),
-                            qm::ui::decimalSeparator().toStdString()));
+        units.measurement(Rectangle1.Width, qm::ui::longAngle(rulerState.kakudo).toStdString(),
+                          qm::ui::decimalSeparator().toStdString()));
+}
+
+qm::MonitorInfo TForm1::monitorInfo(const QScreen* screen) {
+    if (!screen) return {};
+    const QRect g = screen->geometry();
+    const qreal dpr = screen->devicePixelRatio();
+    return {screen->name().toStdString(), int(std::lround(g.width() * dpr)),
+            int(std::lround(g.height() * dpr)), dpr, screen->physicalSize().width()};
+}
+
+void TForm1::updateMonitor() {
+    const QPoint zero(int(std::floor(pivotX())), int(std::floor(pivotY())));
+    const QScreen* s = QGuiApplication::screenAt(zero);
+    units.monitor = monitorInfo(s ? s : QGuiApplication::primaryScreen());
+}
+
+void TForm1::unitChanged(qm::Unit u) {
+    units.choose(u);
+    memoriKak(rulerState.mojIro);
 }
 
 void TForm1::copyMeasurement() {
@@ -289,7 +312,12 @@ void TForm1::restyle() {
 }
 
 void TForm1::iniYomu() {
-    const qm::LoadedSettings loaded = qm::readSettings(*qm::openSettings());
+    const auto ini = qm::openSettings();
+    const qm::LoadedSettings loaded = qm::readSettings(*ini);
+    std::vector<qm::MonitorInfo> monitors;
+    for (const QScreen* screen : QGuiApplication::screens())
+        monitors.push_back(monitorInfo(screen));
+    units.settings.read(*ini, monitors);
     auto& s = rulerState;
     s.sasiIro = loaded.sasiIro;
     s.mojIro = loaded.mojIro;
@@ -314,7 +342,8 @@ void TForm1::iniKaku() {
     const auto ini = qm::openSettings(qm::SettingsUse::Write);
     const qm::FontDesc sample = qm::fromQFont(Form2 ? Form2->lblText->font() : lblDmy->font());
     try {
-        qm::writeSettings(*ini, rulerState.sasiIro, rulerState.mojIro, sample);
+        qm::writeSettings(*ini, rulerState.sasiIro, rulerState.mojIro, sample,
+                          units.settings.entries());
     } catch (const qm::IniWriteError& e) {
         throw qm::Failure(QString::fromStdString(
             qm::texts::format1(qm::texts::kCannotWrite, qm::displayPath(e.path()).toStdString())));
@@ -337,6 +366,13 @@ void TForm1::pmColorClick() {
 
 void TForm1::pmsaisyouClick() {
     showMinimized();
+}
+
+void TForm1::pmUnitsClick() {
+    if (!unitsForm_) unitsForm_ = std::make_unique<TUnitsForm>();
+    unitsForm_->show();
+    unitsForm_->raise();
+    unitsForm_->activateWindow();
 }
 
 void TForm1::pmAboutClick() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "desktop.h"
+#include "units.h"
 #include "handle_geometry.h"
 #include "ruler_form.h"
 #include "ruler_state.h"
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -27,8 +29,10 @@
 class QLabel;
 class QMenu;
 class QAction;
+class QScreen;
 class TForm2;
 class TForm5;
+class TUnitsForm;
 
 // The process-wide ruler values.
 extern qm::RulerState rulerState;
@@ -49,6 +53,8 @@ class TForm1 : public QWidget, public qm::RulerForm {
 
     TForm1();
     ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
 
     qm::TAlphaColor Circle1Fill = qm::kGreenYellow;
     AngleLabel lblKakudo;
@@ -58,6 +64,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     QMenu* PopupMenu1 = nullptr;
     QAction* pmColor = nullptr;
     QAction* pmsaisyou = nullptr;
+    QAction* pmUnits = nullptr;
     QAction* pmAbout = nullptr;
     QAction* MenuItem1 = nullptr;
     QAction* pmSyuryo = nullptr;
@@ -97,6 +104,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
 
     void pmColorClick();
     void pmsaisyouClick();
+    void pmUnitsClick();
     void pmAboutClick();
     void pmSyuryoClick();
 
@@ -120,6 +128,16 @@ class TForm1 : public QWidget, public qm::RulerForm {
     // The keys on the ruler (arrows, Page Up / Page Down, + and -), Shift for the larger
     // step; and the measurement copied with Ctrl+C.
     void rulerKey(qm::RulerKey key, bool shift);
+
+    // The unit the scale and the copied line count in, and the calibrations; the units
+    // window (made at its first opening) changes them.
+    qm::UnitChoice units;
+    TUnitsForm* unitsForm() const { return unitsForm_.get(); }
+    // The monitor that holds the zero point becomes the units' monitor.
+    void updateMonitor();
+    static qm::MonitorInfo monitorInfo(const QScreen* screen);
+    // A unit chosen or a calibration made: the scale is drawn again.
+    void unitChanged(qm::Unit u);
     QString measurement() const;
     void copyMeasurement();
 
@@ -224,6 +242,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     std::unordered_map<std::string, QStaticText> faceTexts_;
     QRegion lastPainted_;
     bool shown_ = false;
+    std::unique_ptr<TUnitsForm> unitsForm_;
 };
 
 extern TForm1* Form1;

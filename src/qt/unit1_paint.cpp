@@ -74,8 +74,9 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
         faceDpr_ = dpr;
         faceTexts_.clear();
     }
-    const qm::ScaleFace face =
-        qm::layoutScale(Rectangle1.Width, Rectangle1.Height, s.sasiIro, iro, faceHundred_, s.haba);
+    updateMonitor();
+    const qm::ScaleFace face = qm::layoutScale(Rectangle1.Width, Rectangle1.Height, s.sasiIro, iro,
+                                               faceHundred_, s.haba, units.marks(dpr));
     Circle1Fill = s.sasiIro;
     updateForm(lastPainted_);
     if (face.bitmapWidth <= 0 || face.bitmapHeight <= 0) return;

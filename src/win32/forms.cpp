@@ -9,6 +9,7 @@
 #include "ruler_texts.h"
 #include "ruler_window.h"
 #include "system_fonts.h"
+#include "units_window.h"
 #include "win_util.h"
 
 #include <commctrl.h>
@@ -251,7 +252,9 @@ std::string systemFontFamily() {
 }
 
 bool dialogMessage(MSG& msg) {
-    for (HWND w : {Form2 ? Form2->hwnd : nullptr, Form5 ? Form5->hwnd : nullptr})
+    const TUnitsForm* units = Form1 ? Form1->unitsForm() : nullptr;
+    for (HWND w : {Form2 ? Form2->hwnd : nullptr, Form5 ? Form5->hwnd : nullptr,
+                   units ? units->hwnd : nullptr})
         if (w && (msg.hwnd == w || IsChild(w, msg.hwnd)) && IsDialogMessageW(w, &msg)) return true;
     return false;
 }

@@ -96,8 +96,8 @@ void TForm1::rulerKey(qm::RulerKey key, bool shift) {
 }
 
 std::string TForm1::measurement() const {
-    return qm::measurementText(Rectangle1.Width, longAngle(rulerState.kakudo),
-                               qm::win::decimalSeparator());
+    return units.measurement(Rectangle1.Width, longAngle(rulerState.kakudo),
+                             qm::win::decimalSeparator());
 }
 
 void TForm1::copyMeasurement() {

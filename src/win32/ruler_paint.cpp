@@ -160,24 +160,32 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
         faceFontKnown_ = true;
         faceTexts_.clear();
     }
-    const qm::ScaleFace face =
-        qm::layoutScale(Rectangle1.Width, Rectangle1.Height, s.sasiIro, iro, faceHundred_, s.haba);
+    updateMonitor();
+    const qm::ScaleMarks marks = units.marks(scale_);
+    const qm::ScaleFace face = qm::layoutScale(Rectangle1.Width, Rectangle1.Height, s.sasiIro, iro,
+                                               faceHundred_, s.haba, marks);
     Circle1Fill = s.sasiIro;
     if (face.bitmapWidth <= 0 || face.bitmapHeight <= 0) return;
     // The face is drawn for the width rounded up to a step, at the monitor's
     // resolution, and only when something it shows changed: the bar shows its own
     // width of it.
-    const FaceKey key{
-        font,  face.background, face.ink, qm::faceStepWidth(face.bitmapWidth), face.bitmapHeight,
-        scale_};
+    const FaceKey key{font,
+                      face.background,
+                      face.ink,
+                      qm::faceStepWidth(face.bitmapWidth),
+                      face.bitmapHeight,
+                      scale_,
+                      units.unit(),
+                      marks.logicalPerTick};
     if (Image1 && faceKey_ && sameFont(faceKey_->font, key.font) &&
         faceKey_->background == key.background && faceKey_->ink == key.ink &&
         faceKey_->stepWidth == key.stepWidth && faceKey_->height == key.height &&
-        faceKey_->scale == key.scale)
+        faceKey_->scale == key.scale && faceKey_->unit == key.unit &&
+        faceKey_->perTick == key.perTick)
         return;
     std::int32_t stepHaba = 0;
     const qm::ScaleFace drawn = qm::layoutScale(float(key.stepWidth), Rectangle1.Height, s.sasiIro,
-                                                iro, faceHundred_, stepHaba);
+                                                iro, faceHundred_, stepHaba, marks);
     const int pw = int(std::ceil(key.stepWidth * scale_));
     const int ph = int(std::ceil(key.height * scale_));
     // Never cleared: a new size gives a new, transparent face, while the same size

@@ -8,6 +8,7 @@
 #include "ruler_texts.h"
 #include "settings_io.h"
 #include "settings_location.h"
+#include "units_window.h"
 #include "win_util.h"
 
 #include <commctrl.h>
@@ -95,6 +96,7 @@ TForm1::TForm1() {
 }
 
 TForm1::~TForm1() {
+    unitsForm_.reset();
     pieces_.clear();
     Image1.reset();
     if (memDC_) {
@@ -341,8 +343,53 @@ void TForm1::restyle() {
     if (shown_ && !drawn) render();
 }
 
+namespace {
+BOOL CALLBACK addMonitorInfo(HMONITOR m, HDC, LPRECT, LPARAM list) {
+    reinterpret_cast<std::vector<HMONITOR>*>(list)->push_back(m);
+    return TRUE;
+}
+
+qm::MonitorInfo monitorInfo(HMONITOR m, double scale) {
+    MONITORINFOEXW mi{};
+    mi.cbSize = sizeof mi;
+    if (!m || !GetMonitorInfoW(m, &mi)) return {};
+    qm::MonitorInfo info{qm::win::utf8(mi.szDevice), int(mi.rcMonitor.right - mi.rcMonitor.left),
+                         int(mi.rcMonitor.bottom - mi.rcMonitor.top), scale, 0};
+    // The physical size the display driver reports for it.
+    if (HDC dc = CreateDCW(L"DISPLAY", mi.szDevice, nullptr, nullptr)) {
+        info.physicalWidthMm = GetDeviceCaps(dc, HORZSIZE);
+        DeleteDC(dc);
+    }
+    return info;
+}
+} // namespace
+
+void TForm1::updateMonitor() {
+    units.monitor = monitorInfo(
+        MonitorFromPoint(screenPointOf({Rectangle1.X, Rectangle1.Y}), MONITOR_DEFAULTTONEAREST),
+        scale_);
+}
+
+void TForm1::unitChanged(qm::Unit u) {
+    units.choose(u);
+    memoriKak(rulerState.mojIro);
+    if (shown_) render();
+}
+
+void TForm1::pmUnitsClick() {
+    if (!unitsForm_) unitsForm_ = std::make_unique<TUnitsForm>();
+    unitsForm_->Show();
+}
+
 void TForm1::iniYomu() {
-    const qm::LoadedSettings loaded = qm::readSettings(*qm::openSettings());
+    const auto ini = qm::openSettings();
+    const qm::LoadedSettings loaded = qm::readSettings(*ini);
+    std::vector<HMONITOR> handles;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitorInfo, LPARAM(&handles));
+    std::vector<qm::MonitorInfo> monitors;
+    for (HMONITOR m : handles)
+        monitors.push_back(monitorInfo(m, scale_));
+    units.settings.read(*ini, monitors);
     rulerState.sasiIro = loaded.sasiIro;
     rulerState.mojIro = loaded.mojIro;
     lblKakudo.Font.family = loaded.angleLabelFamily;
@@ -358,7 +405,8 @@ void TForm1::iniKaku() {
     const auto ini = qm::openSettings(qm::SettingsUse::Write);
     const qm::FontDesc sample = Form2 ? Form2->lblTextFont : lblDmy;
     try {
-        qm::writeSettings(*ini, rulerState.sasiIro, rulerState.mojIro, sample);
+        qm::writeSettings(*ini, rulerState.sasiIro, rulerState.mojIro, sample,
+                          units.settings.entries());
     } catch (const qm::IniWriteError& e) {
         throw qm::win::Failure(qm::texts::format1(qm::texts::kCannotWrite, e.path()));
     }
@@ -387,6 +435,9 @@ void TForm1::command(int id) {
         break;
     case qm::texts::pmsaisyou:
         pmsaisyouClick();
+        break;
+    case qm::texts::pmUnits:
+        pmUnitsClick();
         break;
     case qm::texts::pmAbout:
         pmAboutClick();

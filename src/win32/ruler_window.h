@@ -6,6 +6,7 @@
 #pragma once
 
 #include "desktop.h"
+#include "units.h"
 #include "font_desc.h"
 #include "handle_geometry.h"
 #include "ruler_form.h"
@@ -85,6 +86,7 @@ class TForm1 : public qm::RulerForm {
 
     void pmColorClick();
     void pmsaisyouClick();
+    void pmUnitsClick();
     void pmAboutClick();
     void pmSyuryoClick();
 
@@ -102,6 +104,15 @@ class TForm1 : public qm::RulerForm {
     // The keys on the ruler (arrows, Page Up / Page Down, + and -), Shift for the larger
     // step; and the measurement copied with Ctrl+C.
     void rulerKey(qm::RulerKey key, bool shift);
+
+    // The unit the scale and the copied line count in, and the calibrations; the units
+    // window (made at its first opening) changes them.
+    qm::UnitChoice units;
+    class TUnitsForm* unitsForm() const { return unitsForm_.get(); }
+    // The monitor that holds the zero point becomes the units' monitor.
+    void updateMonitor();
+    // A unit chosen or a calibration made: the scale is drawn again.
+    void unitChanged(qm::Unit u);
     std::string measurement() const;
     void copyMeasurement();
 
@@ -116,6 +127,7 @@ class TForm1 : public qm::RulerForm {
 
   private:
     bool ended_ = false; // the settings were taken care of by an end of the program
+    std::unique_ptr<class TUnitsForm> unitsForm_;
     // The window's place and size as the program last asked for them (device pixels).
     bool placed_ = false;
     POINT placedAt_{0, 0};
@@ -188,6 +200,8 @@ class TForm1 : public qm::RulerForm {
         qm::TAlphaColor background = 0, ink = 0;
         int stepWidth = 0, height = 0;
         double scale = 0;
+        qm::Unit unit = qm::Unit::Logical;
+        double perTick = 0;
     };
     std::optional<FaceKey> faceKey_;
     std::uint64_t faceVersion_ = 0;

@@ -119,7 +119,7 @@ class WindowsRoad(E2ETest):
     def quit_from_the_menu(self, program, angle=START_ANGLE):
         x, y = bar_point(200, BAR_PLAIN, angle)
         self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.2, "click", 3, "sleep", 0.8)
-        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Return")
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Return")
         self.assertEqual(program.proc.wait(20), 0)
 
     def settings_client_origin(self):
@@ -314,7 +314,7 @@ class WindowsLongBarOnABigScreen(WindowsRoad):
         # Right click by the zero point (the first piece), then 終了 from the menu.
         x, y = bar_point(100, BAR_PLAIN, 35, pivot)
         self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.2, "click", 3, "sleep", 0.8)
-        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Return")
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Return")
         self.assertEqual(program.proc.wait(20), 0)
 
 

@@ -1,0 +1,143 @@
+#include "units_window.h"
+
+#include "forms.h"
+#include "forms_parts.h"
+#include "ruler_texts.h"
+#include "ruler_window.h"
+#include "units.h"
+#include "win_util.h"
+
+#include <cmath>
+#include <cwchar>
+#include <string>
+
+using namespace qm::win::forms;
+using qm::win::wide;
+
+namespace {
+constexpr wchar_t kUnitsClass[] = L"QuillmarkUnits";
+constexpr int kClientW = 380, kClientH = 150; // logical units
+enum : int { kList = 300, kKnown, kCalibrateButton, kState };
+} // namespace
+
+TUnitsForm::TUnitsForm() {
+    static const bool registered = [] {
+        registerClass(kUnitsClass, wndProc);
+        return true;
+    }();
+    (void)registered;
+    const double scale = Form1 ? Form1->scale() : qm::win::uiScale();
+    const DWORD style = WS_CAPTION | WS_SYSMENU | WS_POPUP | WS_CLIPCHILDREN;
+    hwnd = centredWindow(kUnitsClass, style, WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT, kClientW,
+                         kClientH, scale, this);
+    if (!hwnd) throw qm::win::Failure("cannot create the units window");
+    SetWindowTextW(hwnd, wide(qm::texts::kUnitsCaption).c_str());
+    font_ = qm::win::japaneseUiFont(int(std::lround(qm::design::kDialogFontPixels * scale)));
+    const auto at = [&](int v) { return int(std::lround(v * scale)); };
+    const auto make = [&](const wchar_t* cls, const char* text, DWORD style, DWORD ex, int x,
+                          int y, int w, int h, int id) {
+        HWND c = CreateWindowExW(ex, cls, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, at(x),
+                                 at(y), at(w), at(h), hwnd, HMENU(INT_PTR(id)),
+                                 GetModuleHandleW(nullptr), nullptr);
+        if (!c) throw qm::win::Failure("cannot create the units window");
+        SendMessageW(c, WM_SETFONT, WPARAM(font_), FALSE);
+        return c;
+    };
+    lbUnits = make(L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                   WS_EX_CLIENTEDGE, 8, 8, 110, 134, kList);
+    for (qm::Unit u : qm::kUnits)
+        SendMessageW(lbUnits, LB_ADDSTRING, 0, LPARAM(wide(qm::unitName(u)).c_str()));
+    make(L"STATIC", qm::texts::kKnownLength, SS_LEFT, 0, 128, 8, 240, 20, -1);
+    edKnown = make(L"EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 128, 30, 150, 24,
+                   kKnown);
+    btnCalibrate = make(L"BUTTON", qm::texts::kCalibrate, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 286,
+                        29, 84, 26, kCalibrateButton);
+    lblState = make(L"STATIC", "", SS_LEFT | SS_NOPREFIX, 0, 128, 64, 244, 78, kState);
+}
+
+TUnitsForm::~TUnitsForm() {
+    if (hwnd && IsWindow(hwnd)) DestroyWindow(hwnd); // gone already when the ruler closed
+    if (font_) DeleteObject(font_);
+}
+
+void TUnitsForm::Show() {
+    showState();
+    if (!Visible()) centreOnRulerMonitor(hwnd);
+    ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+    SetFocus(lbUnits);
+}
+
+bool TUnitsForm::Visible() const {
+    return IsWindowVisible(hwnd) != FALSE;
+}
+
+void TUnitsForm::showState() {
+    if (!Form1) return;
+    Form1->updateMonitor();
+    SendMessageW(lbUnits, LB_SETCURSEL, WPARAM(int(Form1->units.unit())), 0);
+    SetWindowTextW(lblState, wide(Form1->units.status()).c_str());
+}
+
+void TUnitsForm::lbUnitsChange() {
+    const auto row = SendMessageW(lbUnits, LB_GETCURSEL, 0, 0);
+    if (!Form1 || row < 0 || row >= LRESULT(std::size(qm::kUnits))) return;
+    Form1->unitChanged(qm::kUnits[row]);
+}
+
+void TUnitsForm::btnCalibrateClick() {
+    if (!Form1) return;
+    Form1->updateMonitor();
+    const std::string typed = qm::win::utf8(windowText(edKnown));
+    if (!Form1->units.calibrateWith(Form1->Rectangle1.Width, typed,
+                                    qm::win::decimalSeparator())) {
+        qm::win::report(qm::texts::format1(qm::texts::kBadLength, typed));
+        return;
+    }
+    Form1->unitChanged(Form1->units.unit());
+    showState();
+}
+
+LRESULT CALLBACK TUnitsForm::wndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self =
+            static_cast<TUnitsForm*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        self->hwnd = h;
+        SetWindowLongPtrW(h, GWLP_USERDATA, LONG_PTR(self));
+    }
+    auto* self = reinterpret_cast<TUnitsForm*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    LRESULT result = 0;
+    bool handled = false;
+    if (self)
+        qm::win::guarded([&] {
+            result = self->handle(msg, wp, lp);
+            handled = true;
+        });
+    return handled ? result : DefWindowProcW(h, msg, wp, lp);
+}
+
+LRESULT TUnitsForm::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_NCDESTROY:
+        hwnd = nullptr;
+        break;
+    case WM_CLOSE:
+        ShowWindow(hwnd, SW_HIDE);
+        return 0;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case IDCANCEL: // Escape
+            ShowWindow(hwnd, SW_HIDE);
+            return 0;
+        case IDOK: // Return: the default button, 校正
+        case kCalibrateButton:
+            if (LOWORD(wp) == IDOK || HIWORD(wp) == BN_CLICKED) btnCalibrateClick();
+            return 0;
+        case kList:
+            if (HIWORD(wp) == LBN_SELCHANGE) lbUnitsChange();
+            return 0;
+        }
+        break;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
