@@ -15,12 +15,9 @@ struct MenuItem {
     const char* name;
     const char* text;
 };
-inline constexpr MenuItem kRulerMenu[] = {{"pmColor", "物差しの諸設定"},
-                                          {"pmsaisyou", "最小化"},
-                                          {"pmUnits", "単位と校正"},
-                                          {"pmAbout", "About"},
-                                          {"MenuItem1", "-"},
-                                          {"pmSyuryo", "終了"}};
+inline constexpr MenuItem kRulerMenu[] = {
+    {"pmColor", "物差しの諸設定"}, {"pmsaisyou", "最小化"}, {"pmUnits", "単位と校正"},
+    {"pmAbout", "About"},          {"MenuItem1", "-"},      {"pmSyuryo", "終了"}};
 enum RulerMenuIndex { pmColor, pmsaisyou, pmUnits, pmAbout, MenuItem1, pmSyuryo };
 
 // The units window: its caption, the known length's caption, the button, the
@@ -30,7 +27,8 @@ inline constexpr const char* kKnownLength = "既知の長さ (mm)";
 inline constexpr const char* kCalibrate = "校正";
 inline constexpr const char* kCalibrated = "校正済み";
 inline constexpr const char* kNotCalibrated = "未校正 (モニターの報告する大きさ、または 96 dpi)";
-inline constexpr const char* kBadLength = "'%1' は長さとして使えません (mm で正の数を入力してください)";
+inline constexpr const char* kBadLength =
+    "'%1' は長さとして使えません (mm で正の数を入力してください)";
 
 // "%1" stands for the argument.
 inline constexpr const char* kCannotWrite = "%1 に書き込めません";

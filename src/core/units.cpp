@@ -174,7 +174,8 @@ bool UnitChoice::calibrateWith(float barWidth, std::string_view typedMm,
 }
 
 std::string UnitChoice::status() const {
-    return calibrationKey(monitor) + ": " + (calibrated() ? texts::kCalibrated : texts::kNotCalibrated);
+    return calibrationKey(monitor) + ": " +
+           (calibrated() ? texts::kCalibrated : texts::kNotCalibrated);
 }
 
 } // namespace qm

@@ -91,7 +91,9 @@ class UnitChoice {
     bool calibrated() const { return settings.calibrationOf(monitor).has_value(); }
     double logicalPerUnit() const;
     // The face's marks, at `pixelScale` device pixels a unit.
-    ScaleMarks marks(double pixelScale) const { return unitMarks(unit(), logicalPerUnit(), pixelScale); }
+    ScaleMarks marks(double pixelScale) const {
+        return unitMarks(unit(), logicalPerUnit(), pixelScale);
+    }
     std::string measurement(float width, std::string_view longAngle,
                             std::string_view decimalSep) const {
         return measurementTextIn(unit(), logicalPerUnit(), width, longAngle, decimalSep);

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "desktop.h"
-#include "units.h"
 #include "handle_geometry.h"
 #include "ruler_form.h"
 #include "ruler_state.h"
 #include "scale_layout.h"
+#include "units.h"
 #include "viewport.h"
 
 #include <QFont>

@@ -69,8 +69,8 @@ void TUnitsForm::btnCalibrateClick() {
     const QString typed = edKnown->text();
     if (!Form1->units.calibrateWith(Form1->Rectangle1.Width, typed.toStdString(),
                                     qm::ui::decimalSeparator().toStdString())) {
-        qm::reportFailure(QString::fromStdString(
-            qm::texts::format1(qm::texts::kBadLength, typed.toStdString())));
+        qm::reportFailure(
+            QString::fromStdString(qm::texts::format1(qm::texts::kBadLength, typed.toStdString())));
         return;
     }
     Form1->unitChanged(Form1->units.unit());

@@ -6,12 +6,12 @@
 #pragma once
 
 #include "desktop.h"
-#include "units.h"
 #include "font_desc.h"
 #include "handle_geometry.h"
 #include "ruler_form.h"
 #include "ruler_state.h"
 #include "scale_layout.h"
+#include "units.h"
 #include "viewport.h"
 
 #include <windows.h>
@@ -108,7 +108,9 @@ class TForm1 : public qm::RulerForm {
     // The unit the scale and the copied line count in, and the calibrations; the units
     // window (made at its first opening) changes them.
     qm::UnitChoice units;
-    class TUnitsForm* unitsForm() const { return unitsForm_.get(); }
+    class TUnitsForm* unitsForm() const {
+        return unitsForm_.get();
+    }
     // The monitor that holds the zero point becomes the units' monitor.
     void updateMonitor();
     // A unit chosen or a calibration made: the scale is drawn again.

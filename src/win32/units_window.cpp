@@ -34,8 +34,8 @@ TUnitsForm::TUnitsForm() {
     SetWindowTextW(hwnd, wide(qm::texts::kUnitsCaption).c_str());
     font_ = qm::win::japaneseUiFont(int(std::lround(qm::design::kDialogFontPixels * scale)));
     const auto at = [&](int v) { return int(std::lround(v * scale)); };
-    const auto make = [&](const wchar_t* cls, const char* text, DWORD style, DWORD ex, int x,
-                          int y, int w, int h, int id) {
+    const auto make = [&](const wchar_t* cls, const char* text, DWORD style, DWORD ex, int x, int y,
+                          int w, int h, int id) {
         HWND c = CreateWindowExW(ex, cls, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, at(x),
                                  at(y), at(w), at(h), hwnd, HMENU(INT_PTR(id)),
                                  GetModuleHandleW(nullptr), nullptr);
@@ -48,10 +48,10 @@ TUnitsForm::TUnitsForm() {
     for (qm::Unit u : qm::kUnits)
         SendMessageW(lbUnits, LB_ADDSTRING, 0, LPARAM(wide(qm::unitName(u)).c_str()));
     make(L"STATIC", qm::texts::kKnownLength, SS_LEFT, 0, 128, 8, 240, 20, -1);
-    edKnown = make(L"EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 128, 30, 150, 24,
-                   kKnown);
-    btnCalibrate = make(L"BUTTON", qm::texts::kCalibrate, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 286,
-                        29, 84, 26, kCalibrateButton);
+    edKnown =
+        make(L"EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 128, 30, 150, 24, kKnown);
+    btnCalibrate = make(L"BUTTON", qm::texts::kCalibrate, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 286, 29,
+                        84, 26, kCalibrateButton);
     lblState = make(L"STATIC", "", SS_LEFT | SS_NOPREFIX, 0, 128, 64, 244, 78, kState);
 }
 
@@ -89,8 +89,7 @@ void TUnitsForm::btnCalibrateClick() {
     if (!Form1) return;
     Form1->updateMonitor();
     const std::string typed = qm::win::utf8(windowText(edKnown));
-    if (!Form1->units.calibrateWith(Form1->Rectangle1.Width, typed,
-                                    qm::win::decimalSeparator())) {
+    if (!Form1->units.calibrateWith(Form1->Rectangle1.Width, typed, qm::win::decimalSeparator())) {
         qm::win::report(qm::texts::format1(qm::texts::kBadLength, typed));
         return;
     }
@@ -100,8 +99,7 @@ void TUnitsForm::btnCalibrateClick() {
 
 LRESULT CALLBACK TUnitsForm::wndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE) {
-        auto* self =
-            static_cast<TUnitsForm*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        auto* self = static_cast<TUnitsForm*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
         self->hwnd = h;
         SetWindowLongPtrW(h, GWLP_USERDATA, LONG_PTR(self));
     }

@@ -178,7 +178,8 @@ class RulerWindowTest : public QObject {
         for (auto* a : actions)
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(texts, (QStringList{QStringLiteral("物差しの諸設定"), QStringLiteral("最小化"),
-                                     QStringLiteral("About"), QStringLiteral("-"),
+                                     QStringLiteral("単位と校正"), QStringLiteral("About"),
+                                     QStringLiteral("-"),
                                      QStringLiteral("終了")}));
         f->PopupMenu1->hide();
     }

@@ -3,8 +3,10 @@
 // layered window's pixels; minimise and restore; the close road through the settings
 // file. Runs under wine with an X display.
 #include "forms.h"
+#include "forms_parts.h"
 #include "number_text.h"
 #include "scale_layout.h"
+#include "units_window.h"
 #include "win32_fixture.h"
 
 #include <gtest/gtest.h>
@@ -581,3 +583,68 @@ TEST_F(Win32Ruler, APreparedFileGivesItsColoursAndFont) {
 }
 
 } // namespace
+
+#include "units_cases.inc"
+
+using qm::win::forms::windowText;
+
+// The units window replays the Qt build's road of units and calibrations.
+TEST_F(Win32Ruler, TheUnitsRoadAsInTheQtBuild) {
+    f->pmUnitsClick();
+    pump();
+    TUnitsForm* u = f->unitsForm();
+    ASSERT_TRUE(u);
+    EXPECT_TRUE(IsWindowVisible(u->hwnd));
+    EXPECT_EQ(windowText(u->hwnd), L"単位と校正");
+    EXPECT_EQ(windowText(u->btnCalibrate), L"校正");
+    ASSERT_EQ(SendMessageW(u->lbUnits, LB_GETCOUNT, 0, 0), 6);
+    EXPECT_NE(windowText(u->lblState).find(L"未校正"), std::wstring::npos);
+    for (const auto& step : kUnitSteps) {
+        const std::size_t failures = reports.size();
+        if (step.kind == 'u') {
+            const auto unit = qm::unitNamed(step.arg);
+            ASSERT_TRUE(unit) << step.arg;
+            SendMessageW(u->lbUnits, LB_SETCURSEL, WPARAM(int(*unit)), 0);
+            SendMessageW(u->hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(u->lbUnits), LBN_SELCHANGE),
+                         LPARAM(u->lbUnits));
+        } else if (step.kind == 'c') {
+            SetWindowTextW(u->edKnown, qm::win::wide(step.arg).c_str());
+            SendMessageW(u->btnCalibrate, BM_CLICK, 0, 0);
+        } else {
+            for (int n = std::atoi(step.arg); n > 0; --n)
+                pressKey(f->hwnd, VK_ADD, false);
+        }
+        pump();
+        EXPECT_EQ(f->measurement(), step.copied) << step.kind << " " << step.arg;
+        EXPECT_EQ(f->units.calibrated(), step.calibrated) << step.arg;
+        const std::wstring state = windowText(u->lblState);
+        EXPECT_EQ(state.size() >= 4 && state.substr(state.size() - 4) == L"校正済み",
+                  step.calibrated)
+            << step.arg;
+        EXPECT_EQ(reports.size() > failures, step.failed) << step.arg;
+    }
+}
+
+// Chosen, the unit and the calibration go to the settings file with the rest and come
+// back at the next start; until then the file keeps its seven lines.
+TEST_F(Win32Ruler, TheUnitAndCalibrationAreKeptAcrossRuns) {
+    ASSERT_TRUE(f->FormCloseQuery());
+    EXPECT_EQ(readFile(settings).find("[unit]"), std::string::npos);
+    f->pmUnitsClick();
+    pump();
+    TUnitsForm* u = f->unitsForm();
+    SetWindowTextW(u->edKnown, L"100");
+    SendMessageW(u->btnCalibrate, BM_CLICK, 0, 0);
+    SendMessageW(u->lbUnits, LB_SETCURSEL, WPARAM(int(qm::Unit::Mm)), 0);
+    SendMessageW(u->hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(u->lbUnits), LBN_SELCHANGE),
+                 LPARAM(u->lbUnits));
+    pump();
+    ASSERT_TRUE(f->FormCloseQuery());
+    const std::string text = readFile(settings);
+    EXPECT_NE(text.find("[unit]\r\nname=mm\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 1920x1080=3.0096011352539063\r\n"), std::string::npos) << text;
+    restart();
+    EXPECT_EQ(f->units.unit(), qm::Unit::Mm);
+    EXPECT_TRUE(f->units.calibrated());
+    EXPECT_EQ(f->measurement(), "長さ 100.00 mm 角度 4.3987°");
+}
