@@ -9,6 +9,7 @@
 #include "widgets.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -75,6 +76,14 @@ void TUnitsForm::btnCalibrateClick() {
     }
     Form1->unitChanged(Form1->units.unit());
     showState();
+}
+
+void TUnitsForm::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TUnitsForm::showEvent(QShowEvent* e) {

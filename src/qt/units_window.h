@@ -25,4 +25,5 @@ class TUnitsForm : public QWidget {
 
   protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override; // Escape hides it, as a dialog
 };

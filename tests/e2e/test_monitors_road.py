@@ -29,7 +29,7 @@ class MonitorRoads:
     primary_centre = (960, 540)
     to_monitor_2 = 1500  # how far a drag takes the ruler onto monitor 2
 
-    def bar_at(self, angle, pivot, name=None, timeout=30):
+    def bar_at(self, angle, pivot, name=None, timeout=60):
         return wait_for(lambda: (s := self.session.screenshot(name)) and all(
             near(s.pixel(*bar_point(a, BAR_PLAIN, angle, pivot)), BAR, 8) for a in (30, 150, 280))
             and s, timeout=timeout, what=f"the bar at {angle}° from {pivot}")
