@@ -155,6 +155,7 @@ qm::Desktop TForm1::monitorsDesktop() const {
 }
 
 void TForm1::displayChanged() {
+    unitsMonitor_ = nullptr; // a monitor's size or name may have changed with it
     if (setDesktop(monitorsDesktop())) geometryChanged(true);
 }
 
@@ -365,9 +366,14 @@ qm::MonitorInfo monitorInfo(HMONITOR m, double scale) {
 } // namespace
 
 void TForm1::updateMonitor() {
-    units.monitor = monitorInfo(
-        MonitorFromPoint(screenPointOf({Rectangle1.X, Rectangle1.Y}), MONITOR_DEFAULTTONEAREST),
-        scale_);
+    const HMONITOR m =
+        MonitorFromPoint(screenPointOf({Rectangle1.X, Rectangle1.Y}), MONITOR_DEFAULTTONEAREST);
+    // Asked of the system only when the monitor or the scale changed: a drag draws the
+    // face at every move.
+    if (m == unitsMonitor_ && scale_ == unitsScale_) return;
+    units.monitor = monitorInfo(m, scale_);
+    unitsMonitor_ = m;
+    unitsScale_ = scale_;
 }
 
 void TForm1::unitChanged(qm::Unit u) {

@@ -130,6 +130,8 @@ class TForm1 : public qm::RulerForm {
   private:
     bool ended_ = false; // the settings were taken care of by an end of the program
     std::unique_ptr<class TUnitsForm> unitsForm_;
+    HMONITOR unitsMonitor_ = nullptr; // the monitor units.monitor was read from
+    double unitsScale_ = 0;
     // The window's place and size as the program last asked for them (device pixels).
     bool placed_ = false;
     POINT placedAt_{0, 0};

@@ -179,8 +179,7 @@ class RulerWindowTest : public QObject {
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         QCOMPARE(texts, (QStringList{QStringLiteral("物差しの諸設定"), QStringLiteral("最小化"),
                                      QStringLiteral("単位と校正"), QStringLiteral("About"),
-                                     QStringLiteral("-"),
-                                     QStringLiteral("終了")}));
+                                     QStringLiteral("-"), QStringLiteral("終了")}));
         f->PopupMenu1->hide();
     }
 
