@@ -300,6 +300,15 @@ TEST_F(Win32Ruler, AMoveByOthersIsFollowedAndTheRulerAnswersWhereItIsDrawn) {
     PostMessageW(f->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), MAKELPARAM(drawn.x, drawn.y));
     pump();
     EXPECT_LT(f->Rectangle1.Opacity, before);
+    // A left click there takes hold of the bar (to move the ruler).
+    POINT client = drawn;
+    ScreenToClient(f->hwnd, &client);
+    PostMessageW(f->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    pump();
+    EXPECT_EQ(GetCapture(), f->hwnd);
+    PostMessageW(f->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+    pump();
+    EXPECT_EQ(GetCapture(), nullptr);
     // That frame did not take the window back.
     RECT after;
     GetWindowRect(f->hwnd, &after);
