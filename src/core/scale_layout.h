@@ -6,6 +6,7 @@
 #include "ruler_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,10 +64,11 @@ struct ScaleFace {
 struct ScaleMarks {
     double logicalPerTick = kTickStep;
     struct Level {
-        int every;     // every this many ticks
-        double length; // the tick is this long (the longest level that matches)
+        int every = 0;     // every this many ticks (0: no level)
+        double length = 0; // the tick is this long (the longest level that matches)
     };
-    std::vector<Level> levels{{kLongTickEvery / kTickStep, kTickLong}};
+    // A fixed few: a face is laid out at every move of a drag.
+    std::array<Level, 3> levels{{{kLongTickEvery / kTickStep, kTickLong}}};
     int numberEvery = kLongTickEvery / kTickStep;
     double numberStep = kLongTickEvery;
     // Above 0: each mark on the nearest whole device pixel at this many a unit.

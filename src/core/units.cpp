@@ -105,13 +105,13 @@ ScaleMarks unitMarks(Unit unit, double logicalPerUnit, double pixelScale) {
     case Unit::Mm: // a tick every mm, longer every 5, numbered every 10 (in mm or cm)
     case Unit::Cm:
         m.logicalPerTick = unit == Unit::Mm ? logicalPerUnit : logicalPerUnit / 10;
-        m.levels = {{5, (kTickShort + kTickLong) / 2}, {10, kTickLong}};
+        m.levels = {{{5, (kTickShort + kTickLong) / 2}, {10, kTickLong}}};
         m.numberEvery = 10;
         m.numberStep = unit == Unit::Mm ? 10 : 1;
         break;
     case Unit::Inch: // sixteenths, longer at quarters and halves, numbered every inch
         m.logicalPerTick = logicalPerUnit / 16;
-        m.levels = {{4, kTickShort + 1.5}, {8, kTickShort + 3}, {16, kTickLong}};
+        m.levels = {{{4, kTickShort + 1.5}, {8, kTickShort + 3}, {16, kTickLong}}};
         m.numberEvery = 16;
         m.numberStep = 1;
         break;
@@ -158,24 +158,25 @@ std::optional<double> UnitSettings::calibrationOf(const MonitorInfo& m) const {
 }
 
 double UnitChoice::logicalPerUnit() const {
-    return qm::logicalPerUnit(unit(), monitor.scale,
-                              devicePerMm(monitor, settings.calibrationOf(monitor)));
+    const auto it = settings.calibrations.find(key_);
+    const std::optional<double> calibration =
+        it == settings.calibrations.end() ? std::nullopt : std::optional<double>(it->second);
+    return qm::logicalPerUnit(unit(), monitor_.scale, devicePerMm(monitor_, calibration));
 }
 
 bool UnitChoice::calibrateWith(float barWidth, std::string_view typedMm,
                                std::string_view decimalSep) {
     const auto mm = parseAngleText(typedMm, decimalSep); // the same decimal rules
     if (!mm) return false;
-    const auto perMm = calibrate(barWidth, monitor.scale, *mm);
+    const auto perMm = calibrate(barWidth, monitor_.scale, *mm);
     if (!perMm) return false;
-    settings.calibrations[calibrationKey(monitor)] = *perMm;
+    settings.calibrations[key_] = *perMm;
     settings.chosen = true;
     return true;
 }
 
 std::string UnitChoice::status() const {
-    return calibrationKey(monitor) + ": " +
-           (calibrated() ? texts::kCalibrated : texts::kNotCalibrated);
+    return key_ + ": " + (calibrated() ? texts::kCalibrated : texts::kNotCalibrated);
 }
 
 } // namespace qm

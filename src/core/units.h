@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qm {
 
@@ -81,18 +82,26 @@ inline constexpr const char* kUnitSection = "unit";
 class UnitChoice {
   public:
     UnitSettings settings;
-    MonitorInfo monitor; // where the zero point is; the front end keeps it current
+
+    // Where the zero point is; the front end keeps it current.
+    const MonitorInfo& monitor() const { return monitor_; }
+    void setMonitor(MonitorInfo m) {
+        monitor_ = std::move(m);
+        key_ = calibrationKey(monitor_);
+    }
 
     Unit unit() const { return settings.unit; }
     void choose(Unit u) {
         settings.unit = u;
         settings.chosen = true;
     }
-    bool calibrated() const { return settings.calibrationOf(monitor).has_value(); }
+    bool calibrated() const { return settings.calibrations.count(key_) != 0; }
     double logicalPerUnit() const;
-    // The face's marks, at `pixelScale` device pixels a unit.
+    // The face's marks, at `pixelScale` device pixels a unit (asked at every move of a
+    // drag: logical units need nothing looked up).
     ScaleMarks marks(double pixelScale) const {
-        return unitMarks(unit(), logicalPerUnit(), pixelScale);
+        return unit() == Unit::Logical ? ScaleMarks{}
+                                       : unitMarks(unit(), logicalPerUnit(), pixelScale);
     }
     std::string measurement(float width, std::string_view longAngle,
                             std::string_view decimalSep) const {
@@ -103,6 +112,10 @@ class UnitChoice {
     bool calibrateWith(float barWidth, std::string_view typedMm, std::string_view decimalSep);
     // The window's line: for which monitor the units hold, and whether calibrated.
     std::string status() const;
+
+  private:
+    MonitorInfo monitor_;
+    std::string key_ = calibrationKey(monitor_);
 };
 
 } // namespace qm

@@ -128,6 +128,7 @@ void TForm1::desktopChanged() {
 }
 
 void TForm1::desktopChanged(const qm::Desktop& monitors) {
+    unitsScreen_ = nullptr; // a screen's size or scale may have changed with it
     qm::guarded([&] {
         if (setDesktop(monitors)) geometryChanged(true);
     });
@@ -257,7 +258,11 @@ qm::MonitorInfo TForm1::monitorInfo(const QScreen* screen) {
 void TForm1::updateMonitor() {
     const QPoint zero(int(std::floor(pivotX())), int(std::floor(pivotY())));
     const QScreen* s = QGuiApplication::screenAt(zero);
-    units.monitor = monitorInfo(s ? s : QGuiApplication::primaryScreen());
+    if (!s) s = QGuiApplication::primaryScreen();
+    // Read anew only when it is another screen: a drag draws the face at every move.
+    if (s == unitsScreen_) return;
+    units.setMonitor(monitorInfo(s));
+    unitsScreen_ = s;
 }
 
 void TForm1::unitChanged(qm::Unit u) {

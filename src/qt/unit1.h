@@ -243,6 +243,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     QRegion lastPainted_;
     bool shown_ = false;
     std::unique_ptr<TUnitsForm> unitsForm_;
+    const QScreen* unitsScreen_ = nullptr; // the screen the units were last given
 };
 
 extern TForm1* Form1;

@@ -198,6 +198,7 @@ void TForm1::followPlace() {
 }
 
 void TForm1::screenChanged() {
+    unitsScreen_ = nullptr; // its scale may be another
     // The face at the new pixel ratio at once; the window follows its place.
     memoriKak(rulerState.mojIro);
     barLayer_ = QImage();

@@ -111,15 +111,23 @@ HFONT fittingCaptionFont(const std::vector<std::wstring>& texts, int maxPixels, 
 // A window of `style` whose client area is w × h logical units, centred on the screen.
 // Owned by the ruler: above it always (its owned windows share its top-most place),
 // hidden with it when it is minimised.
+namespace {
+// The outer size of a window of these styles whose client area is w × h logical units
+// at `scale`.
+SIZE outerSize(int w, int h, double scale, DWORD style, DWORD exStyle) {
+    RECT r{0, 0, LONG(std::lround(w * scale)), LONG(std::lround(h * scale))};
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    return {r.right - r.left, r.bottom - r.top};
+}
+} // namespace
+
 HWND centredWindow(const wchar_t* cls, DWORD style, DWORD exStyle, int w, int h, double s,
                    void* self) {
-    RECT r{0, 0, LONG(std::lround(w * s)), LONG(std::lround(h * s))};
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    const int ww = r.right - r.left, wh = r.bottom - r.top;
-    const int x = (GetSystemMetrics(SM_CXSCREEN) - ww) / 2;
-    const int y = (GetSystemMetrics(SM_CYSCREEN) - wh) / 2;
-    return CreateWindowExW(exStyle, cls, L"", style, x, y, ww, wh, Form1 ? Form1->hwnd : nullptr,
-                           nullptr, GetModuleHandleW(nullptr), self);
+    const SIZE o = outerSize(w, h, s, style, exStyle);
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - o.cx) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - o.cy) / 2;
+    return CreateWindowExW(exStyle, cls, L"", style, x, y, o.cx, o.cy,
+                           Form1 ? Form1->hwnd : nullptr, nullptr, GetModuleHandleW(nullptr), self);
 }
 
 void placeScaled(HWND window, int w, int h, double scale, const RECT* suggested) {
@@ -129,13 +137,12 @@ void placeScaled(HWND window, int w, int h, double scale, const RECT* suggested)
                      SWP_NOZORDER | SWP_NOACTIVATE);
         return;
     }
-    RECT now, r{0, 0, LONG(std::lround(w * scale)), LONG(std::lround(h * scale))};
+    RECT now;
     GetWindowRect(window, &now);
-    AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                       DWORD(GetWindowLongPtrW(window, GWL_EXSTYLE)));
-    const int ww = r.right - r.left, wh = r.bottom - r.top;
-    SetWindowPos(window, nullptr, (now.left + now.right - ww) / 2, (now.top + now.bottom - wh) / 2,
-                 ww, wh, SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE o = outerSize(w, h, scale, DWORD(GetWindowLongPtrW(window, GWL_STYLE)),
+                             DWORD(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    SetWindowPos(window, nullptr, (now.left + now.right - o.cx) / 2,
+                 (now.top + now.bottom - o.cy) / 2, o.cx, o.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Centred on the monitor that holds the ruler's zero point, whenever it is shown.
@@ -308,11 +315,7 @@ TForm5::TForm5() {
 }
 
 LRESULT CALLBACK TForm5::wndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(
-            h, GWLP_USERDATA,
-            LONG_PTR(static_cast<TForm5*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams)));
-    auto* self = reinterpret_cast<TForm5*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    auto* self = formOf<TForm5>(h, msg, lp);
     if (msg == WM_DPICHANGED && self) {
         qm::win::guarded([&] {
             self->rescale(qm::win::scaleForDpi(LOWORD(wp)), reinterpret_cast<const RECT*>(lp));

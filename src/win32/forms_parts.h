@@ -51,6 +51,17 @@ inline constexpr int kSpinW = 64, kSpinH = 23; // the size box: an edit with its
 // A caption keeps a button's frame and a gap clear on every side (logical units).
 inline constexpr int kCaptionGapAcross = 3, kCaptionGapUpDown = 2;
 
+// The object a window of the program belongs to: handed over in CreateWindowEx's last
+// argument, kept with the window from its first message on (its `hwnd` set at once).
+template <class Form> Form* formOf(HWND h, UINT msg, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        self->hwnd = h;
+        SetWindowLongPtrW(h, GWLP_USERDATA, LONG_PTR(self));
+    }
+    return reinterpret_cast<Form*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+}
+
 // Closing these windows only hides them.
 LRESULT CALLBACK hideOnClose(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 void registerClass(const wchar_t* name, WNDPROC proc);

@@ -128,18 +128,25 @@ void TForm1::FormCreate() {
 
 namespace {
 BOOL CALLBACK addMonitor(HMONITOR m, HDC, LPRECT, LPARAM list) {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    if (GetMonitorInfoW(m, &mi))
-        reinterpret_cast<std::vector<std::pair<RECT, bool>>*>(list)->push_back(
-            {mi.rcMonitor, (mi.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    reinterpret_cast<std::vector<HMONITOR>*>(list)->push_back(m);
     return TRUE;
+}
+
+std::vector<HMONITOR> allMonitors() {
+    std::vector<HMONITOR> found;
+    EnumDisplayMonitors(nullptr, nullptr, addMonitor, LPARAM(&found));
+    return found;
 }
 } // namespace
 
 qm::Desktop TForm1::monitorsDesktop() const {
     std::vector<std::pair<RECT, bool>> found;
-    EnumDisplayMonitors(nullptr, nullptr, addMonitor, LPARAM(&found));
+    for (HMONITOR m : allMonitors()) {
+        MONITORINFO mi{};
+        mi.cbSize = sizeof mi;
+        if (GetMonitorInfoW(m, &mi))
+            found.push_back({mi.rcMonitor, (mi.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
     if (found.empty()) // the system tells of none: its screen metrics
         found.push_back(
             {{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, true});
@@ -345,11 +352,6 @@ void TForm1::restyle() {
 }
 
 namespace {
-BOOL CALLBACK addMonitorInfo(HMONITOR m, HDC, LPRECT, LPARAM list) {
-    reinterpret_cast<std::vector<HMONITOR>*>(list)->push_back(m);
-    return TRUE;
-}
-
 qm::MonitorInfo monitorInfo(HMONITOR m, double scale) {
     MONITORINFOEXW mi{};
     mi.cbSize = sizeof mi;
@@ -371,7 +373,7 @@ void TForm1::updateMonitor() {
     // Asked of the system only when the monitor or the scale changed: a drag draws the
     // face at every move.
     if (m == unitsMonitor_ && scale_ == unitsScale_) return;
-    units.monitor = monitorInfo(m, scale_);
+    units.setMonitor(monitorInfo(m, scale_));
     unitsMonitor_ = m;
     unitsScale_ = scale_;
 }
@@ -390,10 +392,8 @@ void TForm1::pmUnitsClick() {
 void TForm1::iniYomu() {
     const auto ini = qm::openSettings();
     const qm::LoadedSettings loaded = qm::readSettings(*ini);
-    std::vector<HMONITOR> handles;
-    EnumDisplayMonitors(nullptr, nullptr, addMonitorInfo, LPARAM(&handles));
     std::vector<qm::MonitorInfo> monitors;
-    for (HMONITOR m : handles)
+    for (HMONITOR m : allMonitors())
         monitors.push_back(monitorInfo(m, scale_));
     units.settings.read(*ini, monitors);
     rulerState.sasiIro = loaded.sasiIro;

@@ -130,7 +130,7 @@ class TForm1 : public qm::RulerForm {
   private:
     bool ended_ = false; // the settings were taken care of by an end of the program
     std::unique_ptr<class TUnitsForm> unitsForm_;
-    HMONITOR unitsMonitor_ = nullptr; // the monitor units.monitor was read from
+    HMONITOR unitsMonitor_ = nullptr; // the monitor the units were last given
     double unitsScale_ = 0;
     // The window's place and size as the program last asked for them (device pixels).
     bool placed_ = false;
@@ -218,6 +218,14 @@ class TForm1 : public qm::RulerForm {
     qm::TAlphaColor composedFill_ = 0;
     float composedOpacity_ = -1;
     void composeBar();
+    // The turned bar in device pixels, as placing it and its plain reference both take
+    // it: the scale, the turn's cosine and sine, its length and height along and across
+    // it, where the face ends on it, and the fill at the bar's opacity.
+    struct TurnedBar {
+        double s, cos, sin, W, H, faceEnd;
+        std::uint32_t fill;
+    };
+    TurnedBar turnedBar() const;
     // The turned bar placed into a bitmap (top-down, `w` × `h`, showing `view` of the
     // form) by the program's own code, row by row over only the pixels it covers, from
     // `from` to `to` units along the bar (hard cuts there; the bar's own ends and sides

@@ -270,12 +270,7 @@ void TForm2::setCurrentAngle(const std::wstring& text) {
 }
 
 LRESULT CALLBACK TForm2::wndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<TForm2*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd = h; // its messages are handled from the first one on
-        SetWindowLongPtrW(h, GWLP_USERDATA, LONG_PTR(self));
-    }
-    auto* self = reinterpret_cast<TForm2*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    auto* self = formOf<TForm2>(h, msg, lp);
     return self ? self->handle(msg, wp, lp) : DefWindowProcW(h, msg, wp, lp);
 }
 

@@ -98,12 +98,7 @@ void TUnitsForm::btnCalibrateClick() {
 }
 
 LRESULT CALLBACK TUnitsForm::wndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<TUnitsForm*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd = h;
-        SetWindowLongPtrW(h, GWLP_USERDATA, LONG_PTR(self));
-    }
-    auto* self = reinterpret_cast<TUnitsForm*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    auto* self = formOf<TUnitsForm>(h, msg, lp);
     LRESULT result = 0;
     bool handled = false;
     if (self)
