@@ -3,11 +3,9 @@
 // layered window's pixels; minimise and restore; the close road through the settings
 // file. Runs under wine with an X display.
 #include "forms.h"
-#include "forms_parts.h"
 #include "number_text.h"
 #include "scale_layout.h"
-#include "units_window.h"
-#include "win32_fixture.h"
+#include "win32_ruler_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -22,110 +20,7 @@ namespace {
 
 using namespace qmtest;
 
-constexpr double kPi = 3.14159265358979323846;
-
-std::string t(float v) {
-    return qm::numberText(v);
-}
-
-qm::PointF whole(double x, double y) {
-    return {float(std::round(x)), float(std::round(y))};
-}
-
-class Win32Ruler : public ProgramTest {
-  protected:
-    void dragWhole(qm::PointF from, qm::PointF to, int steps = 4) {
-        post(WM_LBUTTONDOWN, from, MK_LBUTTON);
-        for (int i = 1; i <= steps; ++i)
-            post(WM_MOUSEMOVE,
-                 whole(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps),
-                 MK_LBUTTON);
-        post(WM_LBUTTONUP, to, 0);
-    }
-    // A drag whose pointer travels `by` on the screen while the window moves under it.
-    void dragOnScreen(qm::PointF from, qm::PointF by, int steps = 4) {
-        const POINT s = f->screenPointOf(from);
-        auto send = [&](UINT msg, POINT at, WPARAM keys) {
-            SetCursorPos(at.x, at.y);
-            POINT c = at;
-            ScreenToClient(f->hwnd, &c);
-            PostMessageW(f->hwnd, msg, keys, MAKELPARAM(c.x, c.y));
-            pump();
-        };
-        send(WM_LBUTTONDOWN, s, MK_LBUTTON);
-        for (int i = 1; i <= steps; ++i)
-            send(WM_MOUSEMOVE, {LONG(s.x + by.x * i / steps), LONG(s.y + by.y * i / steps)},
-                 MK_LBUTTON);
-        send(WM_LBUTTONUP, {LONG(s.x + by.x), LONG(s.y + by.y)}, 0);
-    }
-    void wheel(qm::PointF at, int delta) {
-        const POINT s = f->screenPointOf(at);
-        SetCursorPos(s.x, s.y);
-        PostMessageW(f->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(s.x, s.y));
-        pump();
-    }
-    qm::PointF handleCentre() const {
-        return whole(f->Selection1.X + f->Selection1.Width / 2,
-                     f->Selection1.Y + f->Selection1.Height / 2);
-    }
-    qm::PointF onBar(double along, double down = 25) const {
-        const double a = f->Rectangle1.RotationAngle * kPi / 180;
-        return whole(f->Rectangle1.X + along * std::cos(a) - down * std::sin(a),
-                     f->Rectangle1.Y + along * std::sin(a) + down * std::cos(a));
-    }
-    std::string snapshot() const {
-        const auto& s = rulerState;
-        std::ostringstream o;
-        o << "form " << f->Left() << "," << f->Top() << " " << f->ClientWidth() << "x"
-          << f->ClientHeight() << " bar " << t(f->Rectangle1.X) << "," << t(f->Rectangle1.Y)
-          << " w=" << t(f->Rectangle1.Width) << " a=" << t(f->Rectangle1.RotationAngle)
-          << " handle " << t(f->Selection1.X) << "," << t(f->Selection1.Y) << " "
-          << t(f->Selection1.Width) << "x" << t(f->Selection1.Height) << " dX=" << t(s.dX)
-          << " dY=" << t(s.dY) << " nagasa=" << t(s.nagasa) << " last=" << t(s.lastX) << ","
-          << t(s.lastY) << " op=" << t(s.toumeido) << " haba=" << s.haba;
-        return o.str();
-    }
-    // The real window holds every corner of the bar and the handle the form and the
-    // desktop can show.
-    void expectWindowHoldsTheRuler() const {
-        RECT w;
-        GetWindowRect(f->hwnd, &w);
-        std::vector<qm::PointF> corners;
-        if (f->Rectangle1.Width > 0)
-            corners =
-                qm::turnedRect({f->Rectangle1.X, f->Rectangle1.Y}, f->Rectangle1.RotationAngle,
-                               f->Rectangle1.Width, f->Rectangle1.Height);
-        const auto& h = f->Selection1;
-        for (float dx : {0.0f, h.Width})
-            for (float dy : {0.0f, h.Height})
-                corners.push_back({h.X + dx, h.Y + dy});
-        for (const auto& c : corners) {
-            if (c.x < 0 || c.y < 0 || c.x > f->ClientWidth() || c.y > f->ClientHeight()) continue;
-            const qm::RectI d = f->desktop().bounds();
-            if (c.x + f->Left() < d.x || c.x + f->Left() > d.x + d.w || c.y + f->Top() < d.y ||
-                c.y + f->Top() > d.y + d.h)
-                continue;
-            const double x = (c.x + f->Left()) * f->scale(), y = (c.y + f->Top()) * f->scale();
-            EXPECT_TRUE(x >= w.left - 1 && x <= w.right + 1 && y >= w.top - 1 && y <= w.bottom + 1)
-                << c.x << "," << c.y;
-        }
-    }
-};
-
 #include "ruler_keys_cases.inc"
-
-// A key pressed on the ruler with Shift and Ctrl as told, as the system delivers it.
-void pressKey(HWND w, WPARAM vk, bool shift, bool ctrl = false) {
-    BYTE keys[256] = {};
-    GetKeyboardState(keys);
-    keys[VK_SHIFT] = shift ? 0x80 : 0;
-    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
-    SetKeyboardState(keys);
-    PostMessageW(w, WM_KEYDOWN, vk, 1);
-    pump();
-    keys[VK_SHIFT] = keys[VK_CONTROL] = 0;
-    SetKeyboardState(keys);
-}
 
 std::string clipboardText() {
     std::string text;
@@ -273,89 +168,6 @@ TEST_F(Win32Ruler, ShownTheWindowStandsWhereTheProgramAsked) {
     GetWindowRect(f->hwnd, &r);
     EXPECT_EQ(r.left, asked().x);
     EXPECT_EQ(r.top, asked().y);
-}
-
-// Once it stands, a move the program did not make (a window manager's, the window
-// menu's Move) is followed: the ruler answers where it is drawn, and the next frame
-// leaves it there.
-TEST_F(Win32Ruler, AMoveByOthersIsFollowedAndTheRulerAnswersWhereItIsDrawn) {
-    Sleep(1000); // past the moments after showing
-    pump();
-    RECT r;
-    GetWindowRect(f->hwnd, &r);
-    const double zeroX = f->pivotX(), zeroY = f->pivotY();
-    SetWindowPos(f->hwnd, nullptr, r.left - 300, r.top + 120, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    pump();
-    EXPECT_EQ(f->pivotX(), zeroX - 300);
-    EXPECT_EQ(f->pivotY(), zeroY + 120);
-    // The wheel where the bar is drawn now, from the real window's place alone.
-    RECT moved;
-    GetWindowRect(f->hwnd, &moved);
-    const qm::PointF bar = onBar(150);
-    const POINT drawn{moved.left + LONG((bar.x - f->viewport().rect.x) * f->scale()),
-                      moved.top + LONG((bar.y - f->viewport().rect.y) * f->scale())};
-    const float before = f->Rectangle1.Opacity;
-    SetCursorPos(drawn.x, drawn.y);
-    PostMessageW(f->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), MAKELPARAM(drawn.x, drawn.y));
-    pump();
-    EXPECT_LT(f->Rectangle1.Opacity, before);
-    // A left click there takes hold of the bar (to move the ruler).
-    POINT client = drawn;
-    ScreenToClient(f->hwnd, &client);
-    PostMessageW(f->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
-    pump();
-    EXPECT_EQ(GetCapture(), f->hwnd);
-    PostMessageW(f->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
-    pump();
-    EXPECT_EQ(GetCapture(), nullptr);
-    // That frame did not take the window back.
-    RECT after;
-    GetWindowRect(f->hwnd, &after);
-    EXPECT_EQ(after.left, moved.left);
-    EXPECT_EQ(after.top, moved.top);
-}
-
-// A monitor gone: the display change brings the ruler back onto one that is there.
-TEST_F(Win32Ruler, ADisplayChangeBringsTheRulerBackFromAMonitorGone) {
-    const qm::RectI screen = f->desktop().bounds();
-    // As the form was while a second monitor stood right of this one.
-    const qm::Monitor here{screen, f->scale(), true};
-    const qm::Monitor gone{{screen.x + screen.w, screen.y, 1280, 1024}, f->scale(), false};
-    f->setDesktop(qm::Desktop({here, gone}));
-    f->placePivotAt(screen.x + screen.w + 600, 400);
-    EXPECT_EQ(f->ClientWidth(), 2 * (screen.w + 1280));
-    SendMessageW(f->hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.w, screen.h));
-    pump();
-    EXPECT_EQ(f->ClientWidth(), 2 * screen.w);
-    EXPECT_EQ(f->pivotX(), screen.x + screen.w - 1);
-    EXPECT_EQ(f->pivotY(), 400);
-    RECT r;
-    GetWindowRect(f->hwnd, &r);
-    EXPECT_LE(r.right, LONG(std::lround((screen.x + screen.w) * f->scale())));
-    EXPECT_GE(r.left, LONG(std::lround(screen.x * f->scale())));
-}
-
-// Moved onto a monitor of 144 dpi: the ruler at scale 1.5, its bitmaps at the new
-// resolution, its zero point where it was on the screen.
-TEST_F(Win32Ruler, ADpiChangeRescalesTheRulerInPlace) {
-    ASSERT_EQ(f->scale(), 1.0);
-    const POINT zero = f->screenPointOf({f->Rectangle1.X, f->Rectangle1.Y});
-    const int dibW = f->dibWidth();
-    RECT r;
-    GetWindowRect(f->hwnd, &r);
-    RECT suggested{r.left, r.top, r.left + (r.right - r.left) * 3 / 2,
-                   r.top + (r.bottom - r.top) * 3 / 2};
-    SendMessageW(f->hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), LPARAM(&suggested));
-    pump();
-    EXPECT_EQ(f->scale(), 1.5);
-    const POINT now = f->screenPointOf({f->Rectangle1.X, f->Rectangle1.Y});
-    EXPECT_NEAR(now.x, zero.x, 1);
-    EXPECT_NEAR(now.y, zero.y, 1);
-    EXPECT_EQ(f->faceBitmapSize().cy, 75); // 50 units
-    EXPECT_NEAR(f->dibWidth(), dibW * 1.5, 3);
-    // The bar is drawn where it stands: its colour at a point of it.
-    EXPECT_GT(f->shownPixelAt(onBar(100)) >> 24, 0u);
 }
 
 // The program's own placing of the turned bar against a plain drawing of the same bar
@@ -592,68 +404,3 @@ TEST_F(Win32Ruler, APreparedFileGivesItsColoursAndFont) {
 }
 
 } // namespace
-
-#include "units_cases.inc"
-
-using qm::win::forms::windowText;
-
-// The units window replays the Qt build's road of units and calibrations.
-TEST_F(Win32Ruler, TheUnitsRoadAsInTheQtBuild) {
-    f->pmUnitsClick();
-    pump();
-    TUnitsForm* u = f->unitsForm();
-    ASSERT_TRUE(u);
-    EXPECT_TRUE(IsWindowVisible(u->hwnd));
-    EXPECT_EQ(windowText(u->hwnd), L"単位と校正");
-    EXPECT_EQ(windowText(u->btnCalibrate), L"校正");
-    ASSERT_EQ(SendMessageW(u->lbUnits, LB_GETCOUNT, 0, 0), 6);
-    EXPECT_NE(windowText(u->lblState).find(L"未校正"), std::wstring::npos);
-    for (const auto& step : kUnitSteps) {
-        const std::size_t failures = reports.size();
-        if (step.kind == 'u') {
-            const auto unit = qm::unitNamed(step.arg);
-            ASSERT_TRUE(unit) << step.arg;
-            SendMessageW(u->lbUnits, LB_SETCURSEL, WPARAM(int(*unit)), 0);
-            SendMessageW(u->hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(u->lbUnits), LBN_SELCHANGE),
-                         LPARAM(u->lbUnits));
-        } else if (step.kind == 'c') {
-            SetWindowTextW(u->edKnown, qm::win::wide(step.arg).c_str());
-            SendMessageW(u->btnCalibrate, BM_CLICK, 0, 0);
-        } else {
-            for (int n = std::atoi(step.arg); n > 0; --n)
-                pressKey(f->hwnd, VK_ADD, false);
-        }
-        pump();
-        EXPECT_EQ(f->measurement(), step.copied) << step.kind << " " << step.arg;
-        EXPECT_EQ(f->units.calibrated(), step.calibrated) << step.arg;
-        const std::wstring state = windowText(u->lblState);
-        EXPECT_EQ(state.size() >= 4 && state.substr(state.size() - 4) == L"校正済み",
-                  step.calibrated)
-            << step.arg;
-        EXPECT_EQ(reports.size() > failures, step.failed) << step.arg;
-    }
-}
-
-// Chosen, the unit and the calibration go to the settings file with the rest and come
-// back at the next start; until then the file keeps its seven lines.
-TEST_F(Win32Ruler, TheUnitAndCalibrationAreKeptAcrossRuns) {
-    ASSERT_TRUE(f->FormCloseQuery());
-    EXPECT_EQ(readFile(settings).find("[unit]"), std::string::npos);
-    f->pmUnitsClick();
-    pump();
-    TUnitsForm* u = f->unitsForm();
-    SetWindowTextW(u->edKnown, L"100");
-    SendMessageW(u->btnCalibrate, BM_CLICK, 0, 0);
-    SendMessageW(u->lbUnits, LB_SETCURSEL, WPARAM(int(qm::Unit::Mm)), 0);
-    SendMessageW(u->hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(u->lbUnits), LBN_SELCHANGE),
-                 LPARAM(u->lbUnits));
-    pump();
-    ASSERT_TRUE(f->FormCloseQuery());
-    const std::string text = readFile(settings);
-    EXPECT_NE(text.find("[unit]\r\nname=mm\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" 1920x1080=3.0096011352539063\r\n"), std::string::npos) << text;
-    restart();
-    EXPECT_EQ(f->units.unit(), qm::Unit::Mm);
-    EXPECT_TRUE(f->units.calibrated());
-    EXPECT_EQ(f->measurement(), "長さ 100.00 mm 角度 4.3987°");
-}

@@ -1,0 +1,165 @@
+// The Windows ruler window on the desktops people have and in the unit they need:
+// moves made by others, display and dpi changes, the units window's road (the Qt
+// build's table) and the unit kept across runs. Runs under wine with an X display.
+#include "forms_parts.h"
+#include "units_window.h"
+#include "win32_ruler_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace qmtest;
+using qm::win::forms::windowText;
+
+// Once it stands, a move the program did not make (a window manager's, the window
+// menu's Move) is followed: the ruler answers where it is drawn, and the next frame
+// leaves it there.
+TEST_F(Win32Ruler, AMoveByOthersIsFollowedAndTheRulerAnswersWhereItIsDrawn) {
+    Sleep(1000); // past the moments after showing
+    pump();
+    RECT r;
+    GetWindowRect(f->hwnd, &r);
+    const double zeroX = f->pivotX(), zeroY = f->pivotY();
+    SetWindowPos(f->hwnd, nullptr, r.left - 300, r.top + 120, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    EXPECT_EQ(f->pivotX(), zeroX - 300);
+    EXPECT_EQ(f->pivotY(), zeroY + 120);
+    // The wheel where the bar is drawn now, from the real window's place alone.
+    RECT moved;
+    GetWindowRect(f->hwnd, &moved);
+    const qm::PointF bar = onBar(150);
+    const POINT drawn{moved.left + LONG((bar.x - f->viewport().rect.x) * f->scale()),
+                      moved.top + LONG((bar.y - f->viewport().rect.y) * f->scale())};
+    const float before = f->Rectangle1.Opacity;
+    SetCursorPos(drawn.x, drawn.y);
+    PostMessageW(f->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, -120), MAKELPARAM(drawn.x, drawn.y));
+    pump();
+    EXPECT_LT(f->Rectangle1.Opacity, before);
+    // A left click there takes hold of the bar (to move the ruler).
+    POINT client = drawn;
+    ScreenToClient(f->hwnd, &client);
+    PostMessageW(f->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    pump();
+    EXPECT_EQ(GetCapture(), f->hwnd);
+    PostMessageW(f->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+    pump();
+    EXPECT_EQ(GetCapture(), nullptr);
+    // That frame did not take the window back.
+    RECT after;
+    GetWindowRect(f->hwnd, &after);
+    EXPECT_EQ(after.left, moved.left);
+    EXPECT_EQ(after.top, moved.top);
+}
+
+// A monitor gone: the display change brings the ruler back onto one that is there.
+TEST_F(Win32Ruler, ADisplayChangeBringsTheRulerBackFromAMonitorGone) {
+    const qm::RectI screen = f->desktop().bounds();
+    // As the form was while a second monitor stood right of this one.
+    const qm::Monitor here{screen, f->scale(), true};
+    const qm::Monitor gone{{screen.x + screen.w, screen.y, 1280, 1024}, f->scale(), false};
+    f->setDesktop(qm::Desktop({here, gone}));
+    f->placePivotAt(screen.x + screen.w + 600, 400);
+    EXPECT_EQ(f->ClientWidth(), 2 * (screen.w + 1280));
+    SendMessageW(f->hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.w, screen.h));
+    pump();
+    EXPECT_EQ(f->ClientWidth(), 2 * screen.w);
+    EXPECT_EQ(f->pivotX(), screen.x + screen.w - 1);
+    EXPECT_EQ(f->pivotY(), 400);
+    RECT r;
+    GetWindowRect(f->hwnd, &r);
+    EXPECT_LE(r.right, LONG(std::lround((screen.x + screen.w) * f->scale())));
+    EXPECT_GE(r.left, LONG(std::lround(screen.x * f->scale())));
+}
+
+// Moved onto a monitor of 144 dpi: the ruler at scale 1.5, its bitmaps at the new
+// resolution, its zero point where it was on the screen.
+TEST_F(Win32Ruler, ADpiChangeRescalesTheRulerInPlace) {
+    ASSERT_EQ(f->scale(), 1.0);
+    const POINT zero = f->screenPointOf({f->Rectangle1.X, f->Rectangle1.Y});
+    const int dibW = f->dibWidth();
+    RECT r;
+    GetWindowRect(f->hwnd, &r);
+    RECT suggested{r.left, r.top, r.left + (r.right - r.left) * 3 / 2,
+                   r.top + (r.bottom - r.top) * 3 / 2};
+    SendMessageW(f->hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), LPARAM(&suggested));
+    pump();
+    EXPECT_EQ(f->scale(), 1.5);
+    const POINT now = f->screenPointOf({f->Rectangle1.X, f->Rectangle1.Y});
+    EXPECT_NEAR(now.x, zero.x, 1);
+    EXPECT_NEAR(now.y, zero.y, 1);
+    EXPECT_EQ(f->faceBitmapSize().cy, 75); // 50 units
+    EXPECT_NEAR(f->dibWidth(), dibW * 1.5, 3);
+    // The bar is drawn where it stands: its colour at a point of it.
+    EXPECT_GT(f->shownPixelAt(onBar(100)) >> 24, 0u);
+}
+
+#include "units_cases.inc"
+
+// The units window replays the Qt build's road of units and calibrations.
+TEST_F(Win32Ruler, TheUnitsRoadAsInTheQtBuild) {
+    f->pmUnitsClick();
+    pump();
+    TUnitsForm* u = f->unitsForm();
+    ASSERT_TRUE(u);
+    EXPECT_TRUE(IsWindowVisible(u->hwnd));
+    EXPECT_EQ(windowText(u->hwnd), L"単位と校正");
+    EXPECT_EQ(windowText(u->btnCalibrate), L"校正");
+    ASSERT_EQ(SendMessageW(u->lbUnits, LB_GETCOUNT, 0, 0), 6);
+    EXPECT_NE(windowText(u->lblState).find(L"未校正"), std::wstring::npos);
+    for (const auto& step : kUnitSteps) {
+        const std::size_t failures = reports.size();
+        if (step.kind == 'u') {
+            const auto unit = qm::unitNamed(step.arg);
+            ASSERT_TRUE(unit) << step.arg;
+            SendMessageW(u->lbUnits, LB_SETCURSEL, WPARAM(int(*unit)), 0);
+            SendMessageW(u->hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(u->lbUnits), LBN_SELCHANGE),
+                         LPARAM(u->lbUnits));
+        } else if (step.kind == 'c') {
+            SetWindowTextW(u->edKnown, qm::win::wide(step.arg).c_str());
+            SendMessageW(u->btnCalibrate, BM_CLICK, 0, 0);
+        } else {
+            for (int n = std::atoi(step.arg); n > 0; --n)
+                pressKey(f->hwnd, VK_ADD, false);
+        }
+        pump();
+        EXPECT_EQ(f->measurement(), step.copied) << step.kind << " " << step.arg;
+        EXPECT_EQ(f->units.calibrated(), step.calibrated) << step.arg;
+        const std::wstring state = windowText(u->lblState);
+        EXPECT_EQ(state.size() >= 4 && state.substr(state.size() - 4) == L"校正済み",
+                  step.calibrated)
+            << step.arg;
+        EXPECT_EQ(reports.size() > failures, step.failed) << step.arg;
+    }
+}
+
+// Chosen, the unit and the calibration go to the settings file with the rest and come
+// back at the next start; until then the file keeps its seven lines.
+TEST_F(Win32Ruler, TheUnitAndCalibrationAreKeptAcrossRuns) {
+    ASSERT_TRUE(f->FormCloseQuery());
+    EXPECT_EQ(readFile(settings).find("[unit]"), std::string::npos);
+    f->pmUnitsClick();
+    pump();
+    TUnitsForm* u = f->unitsForm();
+    SetWindowTextW(u->edKnown, L"100");
+    SendMessageW(u->btnCalibrate, BM_CLICK, 0, 0);
+    SendMessageW(u->lbUnits, LB_SETCURSEL, WPARAM(int(qm::Unit::Mm)), 0);
+    SendMessageW(u->hwnd, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(u->lbUnits), LBN_SELCHANGE),
+                 LPARAM(u->lbUnits));
+    pump();
+    ASSERT_TRUE(f->FormCloseQuery());
+    const std::string text = readFile(settings);
+    EXPECT_NE(text.find("[unit]\r\nname=mm\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 1920x1080=3.0096011352539063\r\n"), std::string::npos) << text;
+    restart();
+    EXPECT_EQ(f->units.unit(), qm::Unit::Mm);
+    EXPECT_TRUE(f->units.calibrated());
+    EXPECT_EQ(f->measurement(), "長さ 100.00 mm 角度 4.3987°");
+}
+
+} // namespace
