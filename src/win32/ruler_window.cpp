@@ -188,7 +188,8 @@ void TForm1::followPlace(const WINDOWPOS& pos) {
     if (placing_ || (pos.flags & SWP_NOMOVE) || !placed_) return;
     if (pos.x == placedAt_.x && pos.y == placedAt_.y) return;
     if (IsIconic(hwnd)) return; // minimised windows stand far off the screen
-    if (GetTickCount64() - shownAt_ < kSettleMs) {
+    const ULONGLONG since = GetTickCount64() - shownAt_;
+    if (since < kSettleMs || (!met_ && since < kUnmetSettleMs)) {
         keepPlace();
         return;
     }
@@ -206,6 +207,7 @@ void TForm1::Show() {
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     framesSinceShown_ = 0;
     shownAt_ = GetTickCount64();
+    met_ = false;
     // Under a window manager wine may take the window's place from the manager's
     // reparenting while the X window stands where it was asked: then no mouse message
     // finds the program. The place is asked for once more once the window is mapped.
@@ -476,6 +478,9 @@ LRESULT CALLBACK TForm1::wndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    if ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_KEYDOWN ||
+        msg == WM_SYSKEYDOWN || msg == WM_SYSCOMMAND)
+        met_ = true;
     switch (msg) {
     case WM_LBUTTONDOWN:
         mouseDown(kLeft, wp);

@@ -143,11 +143,15 @@ class TForm1 : public qm::RulerForm {
     // window menu's Move, a monitor gone): the form follows, so that the ruler answers
     // where it is drawn and the next frame does not take it back. Just after showing,
     // when a window manager's reparenting may still misreport the place, the program's
-    // own place is asked for again instead.
+    // own place is asked for again instead; so it is until the pointer or the keyboard
+    // has met the ruler, as a busy machine's window manager may take in the new window
+    // seconds after it was shown.
     void followPlace(const WINDOWPOS& pos);
     bool placing_ = false; // inside the program's own move or update of the window
     ULONGLONG shownAt_ = 0;
+    bool met_ = false; // the pointer or the keyboard has met the ruler since it was shown
     static constexpr ULONGLONG kSettleMs = 700;
+    static constexpr ULONGLONG kUnmetSettleMs = 10000;
     static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void mouseDown(unsigned button, WPARAM wp);

@@ -98,8 +98,9 @@ class XSession:
         self.env.pop("WAYLAND_DISPLAY", None)
         if monitors:
             self.set_monitors(monitors)
+        self.window_manager = None
         if window_manager:
-            self.spawn(["openbox", "--sm-disable"])
+            self.window_manager = self.spawn(["openbox", "--sm-disable"])
             wait_for(lambda: b"_NET_SUPPORTING_WM_CHECK" in subprocess.run(
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
                 capture_output=True).stdout and b"not found" not in subprocess.run(
@@ -124,6 +125,12 @@ class XSession:
                              stderr=kw.pop("stderr", subprocess.DEVNULL), **kw)
         self.procs.append(p)
         return p
+
+    def windows(self):
+        """The mapped top-level windows with their places, for a failure's message."""
+        out = subprocess.run(["xwininfo", "-root", "-children"], env=self.env,
+                             capture_output=True, text=True).stdout
+        return [line.strip() for line in out.splitlines() if "+" in line and "x" in line][:20]
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,

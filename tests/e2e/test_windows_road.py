@@ -6,8 +6,10 @@ interior points with a tolerance."""
 import math
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
+import time
 import unittest
 
 from e2e_lib import (BAR_ALPHA, BAR_PLAIN, CLICKLOG, E2ETest, GREEN_YELLOW, ROOT_GREY, SCREEN_H, SCREEN_W,
@@ -73,9 +75,15 @@ class WindowsRoad(E2ETest):
 
     def wait_bar(self, colour, angle=START_ANGLE, under=ROOT_GREY, name=None):
         want = blend(colour, BAR_ALPHA, under)
-        return wait_for(lambda: (s := self.session.screenshot(name)) and
-                        near(s.pixel(*bar_point(150, BAR_PLAIN, angle)), want, 8) and s,
-                        timeout=30, what="the bar on screen")
+        point = bar_point(150, BAR_PLAIN, angle)
+        try:
+            return wait_for(lambda: (s := self.session.screenshot(name)) and
+                            near(s.pixel(*point), want, 8) and s,
+                            timeout=30, what="the bar on screen")
+        except AssertionError as e:
+            seen = self.session.screenshot().pixel(*point)
+            raise AssertionError(f"{e}: {seen} at {point}, not {want}; windows: "
+                                 f"{self.session.windows()}") from None
 
     def test_start_turn_and_quit(self):
         program = self.start()
@@ -277,6 +285,17 @@ class WindowsUnderOpenbox(WindowsRoad):
                 self.quit_from_the_menu(program)
                 self.assertIsNotNone(program.settings())
                 program.close()
+
+    def test_a_window_manager_slow_to_place_it_leaves_the_ruler_where_it_starts(self):
+        # A loaded machine: openbox takes in the new window seconds after it is shown.
+        wm = self.session.window_manager
+        wm.send_signal(signal.SIGSTOP)
+        self.addCleanup(lambda: wm.send_signal(signal.SIGCONT))
+        program = self.start()
+        time.sleep(4)
+        wm.send_signal(signal.SIGCONT)
+        self.wait_bar(GREEN_YELLOW, name="win-openbox-slow")
+        self.quit_from_the_menu(program)
 
 
 @keeping()

@@ -18,13 +18,29 @@ using qm::win::forms::windowText;
 
 // Once it stands, a move the program did not make (a window manager's, the window
 // menu's Move) is followed: the ruler answers where it is drawn, and the next frame
-// leaves it there.
+// leaves it there. Before the pointer or the keyboard has met the ruler, a move is a
+// busy window manager's late taking in of the new window: the ruler stays.
 TEST_F(Win32Ruler, AMoveByOthersIsFollowedAndTheRulerAnswersWhereItIsDrawn) {
     Sleep(1000); // past the moments after showing
     pump();
     RECT r;
     GetWindowRect(f->hwnd, &r);
     const double zeroX = f->pivotX(), zeroY = f->pivotY();
+    SetWindowPos(f->hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    RECT kept;
+    GetWindowRect(f->hwnd, &kept);
+    EXPECT_EQ(kept.left, r.left);
+    EXPECT_EQ(kept.top, r.top);
+    EXPECT_EQ(f->pivotX(), zeroX);
+
+    // The pointer passes over the bar, as before an Alt+drag; then the move.
+    const POINT over = f->screenPointOf(onBar(150));
+    SetCursorPos(over.x, over.y);
+    POINT c = over;
+    ScreenToClient(f->hwnd, &c);
+    PostMessageW(f->hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
+    pump();
     SetWindowPos(f->hwnd, nullptr, r.left - 300, r.top + 120, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     pump();
