@@ -26,21 +26,20 @@ TUnitsForm::TUnitsForm() {
         return true;
     }();
     (void)registered;
-    const double scale = Form1 ? Form1->scale() : qm::win::uiScale();
+    scale_ = Form1 ? Form1->scale() : qm::win::uiScale();
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_POPUP | WS_CLIPCHILDREN;
     hwnd = centredWindow(kUnitsClass, style, WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT, kClientW,
-                         kClientH, scale, this);
+                         kClientH, scale_, this);
     if (!hwnd) throw qm::win::Failure("cannot create the units window");
     SetWindowTextW(hwnd, wide(qm::texts::kUnitsCaption).c_str());
-    font_ = qm::win::japaneseUiFont(int(std::lround(qm::design::kDialogFontPixels * scale)));
-    const auto at = [&](int v) { return int(std::lround(v * scale)); };
+    font_ = qm::win::japaneseUiFont(int(std::lround(qm::design::kDialogFontPixels * scale_)));
     const auto make = [&](const wchar_t* cls, const char* text, DWORD style, DWORD ex, int x, int y,
                           int w, int h, int id) {
-        HWND c = CreateWindowExW(ex, cls, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, at(x),
-                                 at(y), at(w), at(h), hwnd, HMENU(INT_PTR(id)),
-                                 GetModuleHandleW(nullptr), nullptr);
+        HWND c =
+            CreateWindowExW(ex, cls, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
+                            hwnd, HMENU(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
         if (!c) throw qm::win::Failure("cannot create the units window");
-        SendMessageW(c, WM_SETFONT, WPARAM(font_), FALSE);
+        placed_.push_back({c, {x, y, w, h}});
         return c;
     };
     lbUnits = make(L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
@@ -53,6 +52,28 @@ TUnitsForm::TUnitsForm() {
     btnCalibrate = make(L"BUTTON", qm::texts::kCalibrate, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 286, 29,
                         84, 26, kCalibrateButton);
     lblState = make(L"STATIC", "", SS_LEFT | SS_NOPREFIX, 0, 128, 64, 244, 78, kState);
+    layOut();
+}
+
+// Every control at its design place and in the dialog font, at the window's scale.
+void TUnitsForm::layOut() {
+    const auto at = [&](LONG v) { return int(std::lround(v * scale_)); };
+    for (const Placed& p : placed_) {
+        SetWindowPos(p.hwnd, nullptr, at(p.design.left), at(p.design.top), at(p.design.right),
+                     at(p.design.bottom), SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(p.hwnd, WM_SETFONT, WPARAM(font_), TRUE);
+    }
+}
+
+void TUnitsForm::rescale(double scale, const RECT* suggested) {
+    if (!(scale > 0)) return;
+    scale_ = scale;
+    const HFONT old = font_;
+    font_ = qm::win::japaneseUiFont(int(std::lround(qm::design::kDialogFontPixels * scale_)));
+    layOut(); // the controls are given the new font before the old goes
+    if (old) DeleteObject(old);
+    placeScaled(hwnd, kClientW, kClientH, scale_, suggested);
+    InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 TUnitsForm::~TUnitsForm() {
@@ -131,6 +152,9 @@ LRESULT TUnitsForm::handle(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         break;
+    case WM_DPICHANGED:
+        rescale(qm::win::scaleForDpi(LOWORD(wp)), reinterpret_cast<const RECT*>(lp));
+        return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 class TUnitsForm {
   public:
     TUnitsForm();
@@ -23,8 +25,18 @@ class TUnitsForm {
     void showState();
     void lbUnitsChange();
     void btnCalibrateClick();
+    // Laid out again at another monitor's scale, into the system's suggested rectangle.
+    void rescale(double scale, const RECT* suggested);
+    double scale() const { return scale_; }
 
   private:
+    struct Placed {
+        HWND hwnd;
+        RECT design; // x, y, width, height in logical units
+    };
+    std::vector<Placed> placed_;
+    double scale_ = 1;
+    void layOut();
     static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     HFONT font_ = nullptr;

@@ -115,6 +115,47 @@ TEST_F(Win32Ruler, ADpiChangeRescalesTheRulerInPlace) {
     EXPECT_GT(f->shownPixelAt(onBar(100)) >> 24, 0u);
 }
 
+// The units window on a monitor of 144 dpi: its controls and font 1.5 times, the
+// window in the system's suggested rectangle.
+TEST_F(Win32Ruler, TheUnitsWindowIsLaidOutAgainAtAnotherDpi) {
+    f->pmUnitsClick();
+    pump();
+    TUnitsForm* u = f->unitsForm();
+    ASSERT_TRUE(u);
+    const auto size = [](HWND c) {
+        RECT r;
+        GetWindowRect(c, &r);
+        return SIZE{r.right - r.left, r.bottom - r.top};
+    };
+    const auto fontPx = [](HWND c) {
+        LOGFONTW lf{};
+        GetObjectW(HFONT(SendMessageW(c, WM_GETFONT, 0, 0)), sizeof lf, &lf);
+        return std::abs(int(lf.lfHeight));
+    };
+    const HWND controls[] = {u->lbUnits, u->edKnown, u->btnCalibrate, u->lblState};
+    SIZE before[std::size(controls)];
+    for (std::size_t i = 0; i < std::size(controls); ++i)
+        before[i] = size(controls[i]);
+    const int px = fontPx(u->btnCalibrate);
+    RECT r;
+    GetWindowRect(u->hwnd, &r);
+    const RECT suggested{r.left + 10, r.top + 20, r.left + 10 + (r.right - r.left) * 3 / 2,
+                         r.top + 20 + (r.bottom - r.top) * 3 / 2};
+    SendMessageW(u->hwnd, WM_DPICHANGED, MAKEWPARAM(144, 144), LPARAM(&suggested));
+    pump();
+    EXPECT_EQ(u->scale(), 1.5);
+    for (std::size_t i = 0; i < std::size(controls); ++i) {
+        EXPECT_NEAR(size(controls[i]).cx, before[i].cx * 1.5, 1) << i;
+        EXPECT_NEAR(size(controls[i]).cy, before[i].cy * 1.5, 1) << i;
+        EXPECT_NEAR(fontPx(controls[i]), px * 1.5, 1) << i;
+    }
+    GetWindowRect(u->hwnd, &r);
+    EXPECT_EQ(r.left, suggested.left);
+    EXPECT_EQ(r.top, suggested.top);
+    EXPECT_EQ(r.right, suggested.right);
+    EXPECT_EQ(r.bottom, suggested.bottom);
+}
+
 #include "units_cases.inc"
 
 // The units window replays the Qt build's road of units and calibrations.
