@@ -67,16 +67,22 @@ LRESULT CALLBACK hideOnClose(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(h, msg, wp, lp);
 }
 
-void registerClass(const wchar_t* name, WNDPROC proc) {
+void registerClass(const wchar_t* name, WNDPROC proc, HBRUSH background) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = HBRUSH(COLOR_BTNFACE + 1);
+    wc.hbrBackground = background;
     wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"IDI_ICON1");
     wc.lpszClassName = name;
     RegisterClassExW(&wc);
+}
+
+void placeAtScale(const PlacedControl& c, double scale) {
+    const auto at = [&](LONG v) { return int(std::lround(v * scale)); };
+    SetWindowPos(c.hwnd, nullptr, at(c.design.left), at(c.design.top), at(c.design.right),
+                 at(c.design.bottom), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The angle captions are digits and a degree sign: the system's UI family draws them

@@ -17,6 +17,16 @@ namespace Gdiplus {
 class Bitmap;
 }
 
+namespace qm::win::forms {
+// A dialog's control with its design rectangle (left, top, width, height in logical
+// units) and which of the window's fonts it takes (-1: one of its own).
+struct PlacedControl {
+    HWND hwnd;
+    RECT design;
+    int font = 0;
+};
+} // namespace qm::win::forms
+
 class TForm2 {
   public:
     TForm2();
@@ -87,14 +97,9 @@ class TForm2 {
     static LRESULT CALLBACK editProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     // The fonts at the current scale, the old ones deleted.
     void makeFonts();
-    // Each control with its design rectangle (logical units) and which font it takes:
-    // 0 the dialog's, 1 the angle captions', 2 to 5 a style button's, -1 its own.
-    struct Placed {
-        HWND hwnd;
-        RECT design; // left, top, width, height
-        int font;
-    };
-    std::vector<Placed> placed_;
+    // Each control with its design rectangle and which font it takes: 0 the dialog's,
+    // 1 the angle captions', 2 to 5 a style button's, -1 its own.
+    std::vector<qm::win::forms::PlacedControl> placed_;
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void command(int id, int code);
     void drawItem(const DRAWITEMSTRUCT& d);

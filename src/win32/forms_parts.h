@@ -1,4 +1,4 @@
-// What the settings and help windows share inside the Windows front end: their
+// What the program's windows share inside the Windows front end: their
 // classes, control identifiers, and small drawing and placement helpers.
 #pragma once
 
@@ -64,7 +64,12 @@ template <class Form> Form* formOf(HWND h, UINT msg, LPARAM lp) {
 
 // Closing these windows only hides them.
 LRESULT CALLBACK hideOnClose(HWND h, UINT msg, WPARAM wp, LPARAM lp);
-void registerClass(const wchar_t* name, WNDPROC proc);
+// The class of one of the program's windows, with the program's icon; the layered
+// ruler windows, which paint every pixel themselves, take no background.
+void registerClass(const wchar_t* name, WNDPROC proc,
+                   HBRUSH background = HBRUSH(COLOR_BTNFACE + 1));
+// The control at its design place at `scale`.
+void placeAtScale(const PlacedControl& c, double scale);
 // The largest size up to `maxPixels` at which every text fits width × height.
 HFONT fittingCaptionFont(const std::vector<std::wstring>& texts, int maxPixels, int width,
                          int height);

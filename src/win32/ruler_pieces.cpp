@@ -4,6 +4,7 @@
 #include "ruler_parts.h"
 
 #include "forms.h"
+#include "forms_parts.h"
 #include "gdiplus_all.h"
 #include "number_text.h"
 #include "ruler_keys.h"
@@ -42,13 +43,8 @@ void TForm1::renderPieces() {
         if (pieces_[k] && pieces_[k]->hwnd) ShowWindow(pieces_[k]->hwnd, SW_HIDE);
     if (wanted == 0) return;
     static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &TForm1::pieceProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kPieceClassName;
-        return RegisterClassExW(&wc) != 0;
+        qm::win::forms::registerClass(kPieceClassName, &TForm1::pieceProc, nullptr);
+        return true;
     }();
     (void)registered;
     const bool visible = IsWindowVisible(hwnd) && !IsIconic(hwnd);

@@ -1,6 +1,7 @@
 #include "ruler_window.h"
 
 #include "forms.h"
+#include "forms_parts.h"
 #include "gdiplus_all.h"
 #include "number_text.h"
 #include "ruler_keys.h"
@@ -46,14 +47,8 @@ std::string longAngle(float k) {
 
 TForm1::TForm1() {
     static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &TForm1::wndProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), L"IDI_ICON1");
-        wc.lpszClassName = kClassName;
-        return RegisterClassExW(&wc) != 0;
+        qm::win::forms::registerClass(kClassName, &TForm1::wndProc, nullptr);
+        return true;
     }();
     (void)registered;
     // Topmost and layered; a popup with a task-bar entry (WS_EX_APPWINDOW), so it can

@@ -172,9 +172,8 @@ void TForm2::rescale(double scale, const RECT* suggested) {
     auto at = [&](LONG v) { return int(std::lround(v * scale_)); };
     const HFONT fonts[] = {dialogFont_,    angleFont_,     styleFonts_[0],
                            styleFonts_[1], styleFonts_[2], styleFonts_[3]};
-    for (const Placed& p : placed_) {
-        SetWindowPos(p.hwnd, nullptr, at(p.design.left), at(p.design.top), at(p.design.right),
-                     at(p.design.bottom), SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const PlacedControl& p : placed_) {
+        placeAtScale(p, scale_);
         if (p.font >= 0) SendMessageW(p.hwnd, WM_SETFONT, WPARAM(fonts[p.font]), TRUE);
     }
     SendMessageW(SpinBox1Arrows, UDM_SETBUDDY, WPARAM(SpinBox1), 0); // aligned to it again

@@ -57,10 +57,8 @@ TUnitsForm::TUnitsForm() {
 
 // Every control at its design place and in the dialog font, at the window's scale.
 void TUnitsForm::layOut() {
-    const auto at = [&](LONG v) { return int(std::lround(v * scale_)); };
-    for (const Placed& p : placed_) {
-        SetWindowPos(p.hwnd, nullptr, at(p.design.left), at(p.design.top), at(p.design.right),
-                     at(p.design.bottom), SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const PlacedControl& p : placed_) {
+        placeAtScale(p, scale_);
         SendMessageW(p.hwnd, WM_SETFONT, WPARAM(font_), TRUE);
     }
 }

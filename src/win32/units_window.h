@@ -2,6 +2,8 @@
 // the calibration of the monitor that holds the ruler's zero point.
 #pragma once
 
+#include "forms.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -30,11 +32,7 @@ class TUnitsForm {
     double scale() const { return scale_; }
 
   private:
-    struct Placed {
-        HWND hwnd;
-        RECT design; // x, y, width, height in logical units
-    };
-    std::vector<Placed> placed_;
+    std::vector<qm::win::forms::PlacedControl> placed_;
     double scale_ = 1;
     void layOut();
     static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
