@@ -16,7 +16,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
-
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -203,6 +203,7 @@ void TForm1::Show() {
     framesSinceShown_ = 0;
     shownAt_ = GetTickCount64();
     met_ = false;
+    if (!GetCursorPos(&cursorAtShow_)) cursorAtShow_ = {LONG_MIN, LONG_MIN};
     // Under a window manager wine may take the window's place from the manager's
     // reparenting while the X window stands where it was asked: then no mouse message
     // finds the program. The place is asked for once more once the window is mapped.
@@ -472,10 +473,18 @@ LRESULT CALLBACK TForm1::wndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return handled ? result : 0;
 }
 
+bool TForm1::meets(UINT msg, LPARAM lp) const {
+    if (msg == WM_MOUSEMOVE) {
+        POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ClientToScreen(hwnd, &at);
+        return at.x != cursorAtShow_.x || at.y != cursorAtShow_.y;
+    }
+    return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_KEYDOWN ||
+           msg == WM_SYSKEYDOWN || msg == WM_SYSCOMMAND;
+}
+
 LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
-    if ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_KEYDOWN ||
-        msg == WM_SYSKEYDOWN || msg == WM_SYSCOMMAND)
-        met_ = true;
+    if (!met_ && meets(msg, lp)) met_ = true;
     switch (msg) {
     case WM_LBUTTONDOWN:
         mouseDown(kLeft, wp);

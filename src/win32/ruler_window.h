@@ -147,9 +147,13 @@ class TForm1 : public qm::RulerForm {
     // has met the ruler, as a busy machine's window manager may take in the new window
     // seconds after it was shown.
     void followPlace(const WINDOWPOS& pos);
+    // Whether a message shows the user at the ruler. A pointer that rests where it was
+    // when the ruler came up is not: the window appearing under it brings a mouse move.
+    bool meets(UINT msg, LPARAM lp) const;
     bool placing_ = false; // inside the program's own move or update of the window
     ULONGLONG shownAt_ = 0;
     bool met_ = false; // the pointer or the keyboard has met the ruler since it was shown
+    POINT cursorAtShow_{};
     static constexpr ULONGLONG kSettleMs = 700;
     static constexpr ULONGLONG kUnmetSettleMs = 10000;
     static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);

@@ -126,11 +126,13 @@ class XSession:
         self.procs.append(p)
         return p
 
-    def windows(self):
-        """The mapped top-level windows with their places, for a failure's message."""
-        out = subprocess.run(["xwininfo", "-root", "-children"], env=self.env,
+    def windows(self, every=False):
+        """The windows with their places, for a failure's message: those of programs (a
+        window manager's frames hold them), or every one."""
+        out = subprocess.run(["xwininfo", "-root", "-tree"], env=self.env,
                              capture_output=True, text=True).stdout
-        return [line.strip() for line in out.splitlines() if "+" in line and "x" in line][:20]
+        lines = [line.strip() for line in out.splitlines() if "+" in line and "x" in line]
+        return lines if every else [line for line in lines if '("' in line]
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
@@ -198,6 +200,17 @@ class Screenshot:
     def pixel(self, x, y):
         i = (int(y) * self.width + int(x)) * 3
         return tuple(self.pixels[i:i + 3])
+
+    def where(self, colour, tolerance=8, step=4):
+        """The box (left, top, right, bottom) of the pixels near `colour`, looked at
+        every `step` pixels, or None: where a ruler went, for a failure's message."""
+        xs, ys = [], []
+        for y in range(0, self.height, step):
+            for x in range(0, self.width, step):
+                if near(self.pixel(x, y), colour, tolerance):
+                    xs.append(x)
+                    ys.append(y)
+        return (min(xs), min(ys), max(xs), max(ys)) if xs else None
 
 
 def handle_drag(session, start, end, keys=(), steps=10, pause=0.05):

@@ -81,8 +81,10 @@ class WindowsRoad(E2ETest):
                             near(s.pixel(*point), want, 8) and s,
                             timeout=30, what="the bar on screen")
         except AssertionError as e:
-            seen = self.session.screenshot().pixel(*point)
-            raise AssertionError(f"{e}: {seen} at {point}, not {want}; windows: "
+            shot = self.session.screenshot(f"{name}-failed" if name else None)
+            helpers = [(p.args[0], p.poll()) for p in self.session.procs]  # None: running
+            raise AssertionError(f"{e}: {shot.pixel(*point)} at {point}, not {want}; that colour "
+                                 f"within {shot.where(want)}; helpers {helpers}; windows: "
                                  f"{self.session.windows()}") from None
 
     def test_start_turn_and_quit(self):
@@ -291,8 +293,14 @@ class WindowsUnderOpenbox(WindowsRoad):
         wm = self.session.window_manager
         wm.send_signal(signal.SIGSTOP)
         self.addCleanup(lambda: wm.send_signal(signal.SIGCONT))
+        # The pointer rests where the bar comes up, as after the last start's quitting.
+        x, y = bar_point(200, BAR_PLAIN, START_ANGLE)
+        self.session.xdotool("mousemove", round(x), round(y))
         program = self.start()
-        time.sleep(4)
+        # Shown (its window made at the ruler's size), the manager still asleep.
+        wait_for(lambda: any(" 365x84+" in w for w in self.session.windows(every=True)),
+                 timeout=30, what="the ruler's window")
+        time.sleep(2)
         wm.send_signal(signal.SIGCONT)
         self.wait_bar(GREEN_YELLOW, name="win-openbox-slow")
         self.quit_from_the_menu(program)

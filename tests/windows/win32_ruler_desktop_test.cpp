@@ -19,9 +19,15 @@ using qm::win::forms::windowText;
 // Once it stands, a move the program did not make (a window manager's, the window
 // menu's Move) is followed: the ruler answers where it is drawn, and the next frame
 // leaves it there. Before the pointer or the keyboard has met the ruler, a move is a
-// busy window manager's late taking in of the new window: the ruler stays.
+// busy window manager's late taking in of the new window: the ruler stays. A pointer
+// resting where it was when the ruler came up (as after quitting the last one there)
+// has not met it.
 TEST_F(Win32Ruler, AMoveByOthersIsFollowedAndTheRulerAnswersWhereItIsDrawn) {
     Sleep(1000); // past the moments after showing
+    POINT resting;
+    GetCursorPos(&resting);
+    ScreenToClient(f->hwnd, &resting);
+    PostMessageW(f->hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(resting.x, resting.y));
     pump();
     RECT r;
     GetWindowRect(f->hwnd, &r);
