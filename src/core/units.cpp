@@ -151,17 +151,15 @@ std::vector<IniFile::Entry> UnitSettings::entries() const {
     return out;
 }
 
-std::optional<double> UnitSettings::calibrationOf(const MonitorInfo& m) const {
-    const auto it = calibrations.find(calibrationKey(m));
+std::optional<double> UnitSettings::calibrationAt(const std::string& key) const {
+    const auto it = calibrations.find(key);
     if (it == calibrations.end()) return std::nullopt;
     return it->second;
 }
 
 double UnitChoice::logicalPerUnit() const {
-    const auto it = settings.calibrations.find(key_);
-    const std::optional<double> calibration =
-        it == settings.calibrations.end() ? std::nullopt : std::optional<double>(it->second);
-    return qm::logicalPerUnit(unit(), monitor_.scale, devicePerMm(monitor_, calibration));
+    return qm::logicalPerUnit(unit(), monitor_.scale,
+                              devicePerMm(monitor_, settings.calibrationAt(key_)));
 }
 
 bool UnitChoice::calibrateWith(float barWidth, std::string_view typedMm,

@@ -72,7 +72,10 @@ struct UnitSettings {
     void read(const IniFile& ini, const std::vector<MonitorInfo>& monitors);
     // The entries to write with the rest at close (none until something was chosen).
     std::vector<IniFile::Entry> entries() const;
-    std::optional<double> calibrationOf(const MonitorInfo& m) const;
+    std::optional<double> calibrationOf(const MonitorInfo& m) const {
+        return calibrationAt(calibrationKey(m));
+    }
+    std::optional<double> calibrationAt(const std::string& key) const;
 };
 
 inline constexpr const char* kUnitSection = "unit";

@@ -133,14 +133,8 @@ LRESULT TUnitsForm::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCDESTROY:
         hwnd = nullptr;
         break;
-    case WM_CLOSE:
-        ShowWindow(hwnd, SW_HIDE);
-        return 0;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case IDCANCEL: // Escape
-            ShowWindow(hwnd, SW_HIDE);
-            return 0;
         case IDOK: // Return: the default button, 校正
         case kCalibrateButton:
             if (LOWORD(wp) == IDOK || HIWORD(wp) == BN_CLICKED) btnCalibrateClick();
@@ -154,5 +148,5 @@ LRESULT TUnitsForm::handle(UINT msg, WPARAM wp, LPARAM lp) {
         rescale(qm::win::scaleForDpi(LOWORD(wp)), reinterpret_cast<const RECT*>(lp));
         return 0;
     }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    return hideOnClose(hwnd, msg, wp, lp); // closing or Escape only hides it
 }

@@ -199,6 +199,14 @@ TEST_F(Win32Ruler, TheUnitsRoadAsInTheQtBuild) {
             << step.arg;
         EXPECT_EQ(reports.size() > failures, step.failed) << step.arg;
     }
+    // Escape and the close box put it away; the menu brings it back.
+    for (const auto& [msg, wp] : {std::pair<UINT, WPARAM>{WM_COMMAND, IDCANCEL}, {WM_CLOSE, 0}}) {
+        SendMessageW(u->hwnd, msg, wp, 0);
+        EXPECT_FALSE(IsWindowVisible(u->hwnd)) << msg;
+        f->pmUnitsClick();
+        pump();
+        EXPECT_TRUE(IsWindowVisible(u->hwnd)) << msg;
+    }
 }
 
 // Chosen, the unit and the calibration go to the settings file with the rest and come
