@@ -6,6 +6,7 @@
 
 #include "desktop.h"
 #include "handle_geometry.h"
+#include "place_record.h"
 #include "ruler_form.h"
 #include "ruler_state.h"
 #include "scale_layout.h"
@@ -178,19 +179,17 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void placeWindow(const qm::Viewport& v);
     // Where the viewport `v` stands on the screen.
     QRect placeOf(const qm::Viewport& v) const;
-    // The window's places the program asked for, the last one last: a place the window
-    // system reports that is none of them was made by someone else (a window manager's
-    // move, a resize applied without its move), and the form follows it; an earlier
-    // one is only the echo of a request already overtaken.
-    std::vector<QRect> requested_;
+    // The window's places the program asked for: a place the window system reports
+    // that is none of them was made by someone else (a window manager's move, a resize
+    // applied without its move), and the form follows it.
+    qm::PlaceRecord places_;
     void requestPlace(const QRect& r);
     void followPlace();
     static constexpr int kMaxRelayouts = 3;
     // The pixel ratio and screen origin the window was last placed at.
     qreal placedDpr_ = 0;
     QPointF placedOrigin_;
-    bool rescalePending_ = false;
-    static constexpr int kRescaleSettleMs = 60;
+    QSize placedSize_; // in the units of placedDpr_
     // The window on a screen of another scale, its place reported there: laid out anew.
     void rescaled();
     int relayouts_ = 0;

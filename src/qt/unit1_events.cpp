@@ -31,7 +31,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
@@ -39,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 void TForm1::mousePressEvent(QMouseEvent* e) {
     qm::guarded([&] {
@@ -160,29 +160,31 @@ void TForm1::resizeEvent(QResizeEvent* e) {
 }
 
 void TForm1::requestPlace(const QRect& r) {
-    constexpr std::size_t kKept = 8; // far more than can be in flight at once
-    if (requested_.size() >= kKept) requested_.erase(requested_.begin());
-    requested_.push_back(r);
+    places_.asked({r.x(), r.y(), r.width(), r.height()});
     setGeometry(r);
 }
 
 void TForm1::followPlace() {
     const QRect g = geometry();
-    if (!requested_.empty() && g == requested_.back()) {
+    if (places_.isOwn({g.x(), g.y(), g.width(), g.height()})) {
         relayouts_ = 0;
         return;
     }
-    if (std::find(requested_.begin(), requested_.end(), g) != requested_.end()) return;
     // Put there by someone else: the form is where the window is, so that the ruler
     // answers where it is drawn and the next repaint does not take it back.
-    if (placedDpr_ > 0 && devicePixelRatioF() != placedDpr_) {
-        // Onto a screen of another scale: the window system reports the place again in
-        // the new units, not all at once; the ruler is laid out once they settle.
-        if (!rescalePending_) {
-            rescalePending_ = true;
-            QTimer::singleShot(kRescaleSettleMs, this,
-                               [this] { qm::guarded([&] { rescaled(); }); });
-        }
+    const qreal dpr = devicePixelRatioF();
+    if (placedDpr_ > 0 && dpr != placedDpr_) {
+        // Onto a screen of another scale: the window system reports its place again in
+        // the new units, not all at once. The ruler is laid out once the reported size
+        // is the window's in the new units: its device pixels kept (X11), or its
+        // logical size kept (where the platform gives it new device pixels).
+        const QSize kept = (QSizeF(placedSize_) * placedDpr_ / dpr).toSize();
+        const auto near = [&](QSize a) {
+            return std::abs(g.width() - a.width()) <= 1 && std::abs(g.height() - a.height()) <= 1;
+        };
+        if (near(kept) || g.size() == placedSize_)
+            QMetaObject::invokeMethod(
+                this, [this] { qm::guarded([&] { rescaled(); }); }, Qt::QueuedConnection);
         return;
     }
     const QPoint o = g.topLeft() - viewportOffset();
@@ -206,7 +208,6 @@ void TForm1::screenChanged() {
 }
 
 void TForm1::rescaled() {
-    rescalePending_ = false;
     const qreal dpr = devicePixelRatioF();
     if (!(placedDpr_ > 0) || dpr == placedDpr_) return;
     // The window kept its device pixels: the zero point stays where it was drawn, where

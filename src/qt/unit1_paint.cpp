@@ -202,6 +202,7 @@ QRect TForm1::placeOf(const qm::Viewport& v) const {
 void TForm1::placeWindow(const qm::Viewport& v) {
     viewport_ = v;
     placedDpr_ = devicePixelRatioF();
+    placedSize_ = QSize(v.rect.w, v.rect.h);
     if (const QScreen* s = screen()) placedOrigin_ = s->geometry().topLeft();
     requestPlace(placeOf(v));
     update();

@@ -133,7 +133,8 @@ HWND centredWindow(const wchar_t* cls, DWORD style, DWORD exStyle, int w, int h,
     const int x = (GetSystemMetrics(SM_CXSCREEN) - o.cx) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - o.cy) / 2;
     return CreateWindowExW(exStyle | WS_EX_TOPMOST, cls, L"", style, x, y, o.cx, o.cy,
-                           Form1 ? Form1->owner : nullptr, nullptr, GetModuleHandleW(nullptr), self);
+                           Form1 ? Form1->owner : nullptr, nullptr, GetModuleHandleW(nullptr),
+                           self);
 }
 
 void placeScaled(HWND window, int w, int h, double scale, const RECT* suggested) {

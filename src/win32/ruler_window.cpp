@@ -104,8 +104,9 @@ TForm1::TForm1() {
     if (!hwnd) throw qm::win::Failure("cannot create the ruler window");
     // At the primary monitor's top-left pixel, fully transparent: nothing of it is seen
     // and no click meets it.
-    keys = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kKeysClassName, L"",
-                           WS_POPUP, 0, 0, 1, 1, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+    keys =
+        CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kKeysClassName, L"",
+                        WS_POPUP, 0, 0, 1, 1, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!keys) throw qm::win::Failure("cannot create the ruler window");
     SetLayeredWindowAttributes(keys, 0, 0, LWA_ALPHA);
     scale_ = qm::win::windowScale(hwnd);

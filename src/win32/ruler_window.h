@@ -7,9 +7,9 @@
 #pragma once
 
 #include "desktop.h"
-#include "place_record.h"
 #include "font_desc.h"
 #include "handle_geometry.h"
+#include "place_record.h"
 #include "ruler_form.h"
 #include "ruler_state.h"
 #include "scale_layout.h"
