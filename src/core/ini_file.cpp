@@ -292,6 +292,20 @@ std::optional<std::string> IniDocument::get(std::string_view section, std::strin
     return std::nullopt;
 }
 
+std::vector<std::string> IniDocument::keys(std::string_view section) const {
+    std::vector<std::string> out;
+    const std::size_t s = findSection(section);
+    if (s == std::string::npos) return out;
+    for (std::size_t i = s + 1; i < lines_.size() && lines_[i].kind != Line::Section; ++i) {
+        if (lines_[i].kind != Line::Key) continue;
+        const std::string& n = lines_[i].name;
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const std::string& o) { return sameAsciiName(o, n); }))
+            out.push_back(n);
+    }
+    return out;
+}
+
 void IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
     // A line break in a value would make the rest of it a line of its own; a NUL
     // would end it for every reader.
@@ -365,6 +379,11 @@ std::string IniFile::ReadString(std::string_view section, std::string_view ident
     if (!doc) return std::string(deflt);
     auto v = doc->doc.get(section, ident);
     return v ? *v : std::string(deflt);
+}
+
+std::vector<std::string> IniFile::ReadKeys(std::string_view section) const {
+    const auto doc = load(false);
+    return doc ? doc->doc.keys(section) : std::vector<std::string>{};
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view ident,

@@ -73,6 +73,8 @@ class IniDocument {
   public:
     static IniDocument parse(std::string_view text);
     std::optional<std::string> get(std::string_view section, std::string_view key) const;
+    // The names of the keys in `section`, each once, in the file's order.
+    std::vector<std::string> keys(std::string_view section) const;
     void set(std::string_view section, std::string_view key, std::string_view value);
     std::string text() const; // CRLF after every line
 
@@ -96,6 +98,7 @@ class IniFile {
                            std::string_view deflt) const;
     std::int32_t ReadInteger(std::string_view section, std::string_view ident,
                              std::int32_t deflt) const;
+    std::vector<std::string> ReadKeys(std::string_view section) const;
     void WriteString(std::string_view section, std::string_view ident, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view ident, std::int32_t value);
 

@@ -1,5 +1,6 @@
 #include "ruler_form.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qm {
@@ -54,6 +55,32 @@ bool RulerForm::setDesktop(const Desktop& desktop) {
     Selection1.X += float(dx);
     Selection1.Y += float(dy);
     bringBack();
+    return true;
+}
+
+bool RulerForm::keepHandleOnDesktop(RulerState& s) {
+    if (!barShown()) return false;
+    // Whether the handle, placed by the angle setter at the far end of a bar `w` long,
+    // stands on the monitors (each corner on one of them).
+    const auto reachable = [&](double w) {
+        RulerState t = s;
+        const auto h =
+            angleSet(t, s.kakudo, Rectangle1.X, Rectangle1.Y, float(w), Rectangle1.Height);
+        for (float dx : {0.0f, h.width - 1})
+            for (float dy : {0.0f, h.height - 1})
+                if (!desktop_.monitorAt(left_ + double(h.x + dx), top_ + double(h.y + dy)))
+                    return false;
+        return true;
+    };
+    const double width = Rectangle1.Width;
+    if (reachable(width)) return false;
+    // Shortened a unit at a time: the longest bar whose handle stands on a monitor,
+    // never below the handle's minimum side.
+    double w = std::floor(width);
+    while (w > kMinHandleSide && !reachable(w))
+        w -= 1;
+    Rectangle1.Width = float(std::max(w, double(kMinHandleSide)));
+    setAngle(s, s.kakudo);
     return true;
 }
 

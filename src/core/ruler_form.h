@@ -51,6 +51,11 @@ class RulerForm {
     // it stands on the screen, or brought back to the nearest monitor when none holds
     // its pivot any longer. True when the form or its place changed.
     bool setDesktop(const Desktop& desktop);
+    // After a display change: when the bar's far end and the handle are no longer on
+    // any monitor (a monitor gone, a resolution or scale lowered), the bar is shortened
+    // along its angle until they are, and the handle goes to the far end, so that the
+    // user can reach it again. True when it shortened the bar.
+    bool keepHandleOnDesktop(RulerState& s);
     const Desktop& desktop() const { return desktop_; }
     // Moves the form so that the pivot stands at (x, y) on the desktop, or at the
     // nearest point of a monitor when none holds that point.

@@ -1,5 +1,7 @@
 #include "units.h"
 
+#include "ascii_names.h"
+
 #include "decimal_text.h"
 #include "ruler_keys.h"
 #include "ruler_texts.h"
@@ -132,12 +134,14 @@ std::string measurementTextIn(Unit unit, double logicalPerUnit, float width,
     return line;
 }
 
-void UnitSettings::read(const IniFile& ini, const std::vector<MonitorInfo>& monitors) {
+void UnitSettings::read(const IniFile& ini) {
     const std::string name = ini.ReadString(kUnitSection, "name", "");
     unit = unitNamed(name).value_or(Unit::Logical);
     chosen = !name.empty();
-    for (const auto& m : monitors) {
-        const std::string key = calibrationKey(m);
+    // Every monitor's calibration, not only those connected now: a monitor plugged in
+    // later, or back at the resolution it was calibrated at, finds its own.
+    for (const std::string& key : ini.ReadKeys(kUnitSection)) {
+        if (sameAsciiName(key, "name")) continue;
         const auto v = parseNumber(ini.ReadString(kUnitSection, key, ""));
         if (v && *v >= kCalibrationMin && *v <= kCalibrationMax) calibrations[key] = *v;
     }

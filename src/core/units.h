@@ -67,9 +67,9 @@ struct UnitSettings {
     std::map<std::string, double> calibrations; // key: calibrationKey; device px a mm
     bool chosen = false; // a unit or a calibration was chosen: the section is written
 
-    // Reads the unit and the calibrations of the monitors given; unknown or damaged
-    // values give logical units and "not calibrated".
-    void read(const IniFile& ini, const std::vector<MonitorInfo>& monitors);
+    // Reads the unit and every calibration in the file; unknown or damaged values give
+    // logical units and "not calibrated".
+    void read(const IniFile& ini);
     // The entries to write with the rest at close (none until something was chosen).
     std::vector<IniFile::Entry> entries() const;
     std::optional<double> calibrationOf(const MonitorInfo& m) const {

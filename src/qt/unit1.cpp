@@ -130,7 +130,15 @@ void TForm1::desktopChanged() {
 void TForm1::desktopChanged(const qm::Desktop& monitors) {
     unitsScreen_ = nullptr; // a screen's size or scale may have changed with it
     qm::guarded([&] {
-        if (setDesktop(monitors)) geometryChanged(true);
+        if (!setDesktop(monitors)) return;
+        if (keepHandleOnDesktop(rulerState)) {
+            // As a shorter bar by the keys: label and scale anew (the angle setter has
+            // put the handle at the far end).
+            lblkakudoKak(rulerState.kakudo, Form2 ? Form2->lblText->font() : lblDmy->font(),
+                         rulerState.mojIro);
+            memoriKak(rulerState.mojIro);
+        }
+        geometryChanged(true);
     });
 }
 
@@ -319,10 +327,7 @@ void TForm1::restyle() {
 void TForm1::iniYomu() {
     const auto ini = qm::openSettings();
     const qm::LoadedSettings loaded = qm::readSettings(*ini);
-    std::vector<qm::MonitorInfo> monitors;
-    for (const QScreen* screen : QGuiApplication::screens())
-        monitors.push_back(monitorInfo(screen));
-    units.settings.read(*ini, monitors);
+    units.settings.read(*ini);
     auto& s = rulerState;
     s.sasiIro = loaded.sasiIro;
     s.mojIro = loaded.mojIro;

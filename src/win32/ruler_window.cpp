@@ -213,7 +213,18 @@ qm::Desktop TForm1::monitorsDesktop() const {
 
 void TForm1::displayChanged() {
     unitsMonitor_ = nullptr; // a monitor's size or name may have changed with it
-    if (setDesktop(monitorsDesktop())) geometryChanged(true);
+    if (setDesktop(monitorsDesktop())) {
+        handleBackOnDesktop();
+        geometryChanged(true);
+    }
+}
+
+void TForm1::handleBackOnDesktop() {
+    if (!keepHandleOnDesktop(rulerState)) return;
+    // As a shorter bar by the keys: label and scale anew (the angle setter has put the
+    // handle at the far end).
+    lblkakudoKak(rulerState.kakudo, Form2 ? Form2->lblTextFont : lblDmy, rulerState.mojIro);
+    if (shown_) memoriKak(rulerState.mojIro);
 }
 
 void TForm1::dpiChanged(double scale) {
@@ -223,6 +234,7 @@ void TForm1::dpiChanged(double scale) {
     scale_ = scale;
     setDesktop(monitorsDesktop());
     placePivotAt(zx / scale_, zy / scale_);
+    handleBackOnDesktop();
     if (tooltip) {
         HFONT old = tooltipFont_;
         tooltipFont_ = qm::win::japaneseUiFont(int(std::lround(12 * scale_)));
@@ -431,10 +443,7 @@ void TForm1::pmUnitsClick() {
 void TForm1::iniYomu() {
     const auto ini = qm::openSettings();
     const qm::LoadedSettings loaded = qm::readSettings(*ini);
-    std::vector<qm::MonitorInfo> monitors;
-    for (HMONITOR m : allMonitors())
-        monitors.push_back(monitorInfo(m, scale_));
-    units.settings.read(*ini, monitors);
+    units.settings.read(*ini);
     rulerState.sasiIro = loaded.sasiIro;
     rulerState.mojIro = loaded.mojIro;
     lblKakudo.Font.family = loaded.angleLabelFamily;

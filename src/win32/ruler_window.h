@@ -81,6 +81,8 @@ class TForm1 : public qm::RulerForm {
     // The ruler's monitor has another dpi: the scale changes, the zero point stays
     // where it is on the screen.
     void dpiChanged(double scale);
+    // After a display change, the handle back on a monitor where it was left off them.
+    void handleBackOnDesktop();
 
     void FormCreate();
     void FormShow();

@@ -177,6 +177,92 @@ TEST(DesktopChange, KeepsTheRulerInPlaceOrBringsItBack) {
     EXPECT_EQ(f.Rectangle1.X, 1920);
 }
 
+// After every kind of display change the handle stands on a monitor again, the bar
+// shortened along its angle only as far as it must be.
+TEST(DesktopChange, BringsTheHandleBackOntoAMonitor) {
+    const Monitor second{{1920, 0, 1920, 1080}};
+    struct Case {
+        const char* name;
+        std::vector<Monitor> before, after;
+        double pivotX, pivotY, width, angle;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"the monitor under the handle removed",
+         {kMain, second},
+         {kMain},
+         1000,
+         540,
+         2500,
+         0,
+         true},
+        {"a resolution lowered under a slanted bar",
+         {kMain},
+         {{{0, 0, 1366, 768}, 1, true}},
+         300,
+         200,
+         1500,
+         30,
+         true},
+        {"the monitor left of the primary removed",
+         {kMain, {{-1920, 0, 1920, 1080}}},
+         {kMain},
+         1500,
+         540,
+         2400,
+         180,
+         true},
+        {"stacked monitor removed under a bar going down",
+         {kMain, {{0, 1080, 1920, 1080}}},
+         {kMain},
+         960,
+         300,
+         1500,
+         90,
+         true},
+        {"a monitor removed where the handle was not",
+         {kMain, second},
+         {kMain},
+         500,
+         540,
+         600,
+         0,
+         false},
+    };
+    for (const Case& c : cases) {
+        qm::RulerState s;
+        qm::RulerForm f;
+        f.createForm(s, Desktop(c.before));
+        f.moveFormTo(int(c.pivotX - f.ClientWidth() / 2), int(c.pivotY - f.ClientHeight() / 2));
+        f.Rectangle1.Width = float(c.width);
+        f.setAngle(s, float(c.angle));
+        f.setDesktop(Desktop(c.after));
+        EXPECT_EQ(f.keepHandleOnDesktop(s), c.shortened) << c.name;
+        const qm::Desktop& d = f.desktop();
+        // Every corner of the handle on a monitor, the handle at the bar's far end.
+        const auto& h = f.Selection1;
+        for (float dx : {0.0f, h.Width - 1})
+            for (float dy : {0.0f, h.Height - 1})
+                EXPECT_TRUE(d.monitorAt(deskX(f, h.X + dx), deskY(f, h.Y + dy))) << c.name;
+        const double a = f.Rectangle1.RotationAngle * 3.14159265358979323846 / 180;
+        EXPECT_NEAR(h.X, f.Rectangle1.X + f.Rectangle1.Width * std::cos(a), 0.01) << c.name;
+        EXPECT_FLOAT_EQ(f.Rectangle1.RotationAngle, float(c.angle)) << c.name;
+        if (c.shortened) {
+            // The longest such bar: one unit more would take the handle off the monitors.
+            const double x = deskX(f, f.Rectangle1.X + (f.Rectangle1.Width + 1) * std::cos(a));
+            const double y = deskY(f, f.Rectangle1.Y + (f.Rectangle1.Width + 1) * std::sin(a));
+            bool allOn = true;
+            for (double dx : {0.0, h.Width - 1.0})
+                for (double dy : {0.0, h.Height - 1.0})
+                    allOn = allOn && d.monitorAt(x + dx, y + dy);
+            EXPECT_FALSE(allOn) << c.name;
+            EXPECT_LT(f.Rectangle1.Width, c.width) << c.name;
+        } else {
+            EXPECT_EQ(f.Rectangle1.Width, float(c.width)) << c.name;
+        }
+    }
+}
+
 TEST(DesktopModel, TakesWhatTheSystemGivesSanely) {
     // No monitor with area: one of 1920 × 1080; none marked primary: the first.
     EXPECT_EQ(Desktop(std::vector<Monitor>{}).bounds(), (qm::RectI{0, 0, 1920, 1080}));

@@ -166,7 +166,7 @@ TEST(Units, TheSettingsSectionReadsSanelyAndIsWrittenOnlyOnceChosen) {
         store.files["q.ini"] = text;
         qm::IniFile ini("q.ini", store);
         qm::UnitSettings u;
-        u.read(ini, {main, other});
+        u.read(ini);
         return u;
     };
     const qm::UnitSettings good =
@@ -174,6 +174,15 @@ TEST(Units, TheSettingsSectionReadsSanelyAndIsWrittenOnlyOnceChosen) {
     EXPECT_EQ(good.unit, Unit::Mm);
     EXPECT_EQ(good.calibrationOf(main), 3.0096);
     EXPECT_EQ(good.calibrationOf(other), 7.25);
+    // A monitor that was not connected when the file was read (plugged in later, or back
+    // at the resolution it was calibrated at) finds its calibration; a key written in
+    // another case is the same key.
+    const qm::MonitorInfo later{"DP-2", 2560, 1440, 1, 0};
+    const qm::UnitSettings withLater = readFrom("[unit]\r\nname=mm\r\nDP-2 2560x1440=4.25\r\n");
+    EXPECT_EQ(withLater.calibrationOf(later), 4.25);
+    EXPECT_FALSE(withLater.calibrationOf(main));
+    // Kept through a close while it is away.
+    EXPECT_EQ(withLater.entries().size(), 2u);
     // Damaged: an unknown unit, numbers that are none or no monitor has.
     for (const char* value : {"abc", "-1", "0", "1e9", "nan", "3,5", "3.0096x", ""}) {
         const qm::UnitSettings bad =
