@@ -17,6 +17,7 @@ Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$fd_file" 2>/dev/null 
 xvfb=$!
 stop() {
   wineserver -k 2>/dev/null || true
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   rm -f "$fd_file"
@@ -24,6 +25,11 @@ stop() {
 trap stop EXIT
 for _ in $(seq 100); do [ -s "$fd_file" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$fd_file")"
+# Under a window manager, as on a desktop: several faults show only there, and wine
+# does not wait for a manager's answer that never comes when a window is hidden.
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
 # A persistent server, and the prefix's services started now, with their output
 # going nowhere: otherwise each test waits on them and ctest on their open pipes.
 wineserver -p

@@ -115,8 +115,8 @@ HFONT fittingCaptionFont(const std::vector<std::wstring>& texts, int maxPixels, 
 }
 
 // A window of `style` whose client area is w × h logical units, centred on the screen.
-// Owned by the ruler: above it always (its owned windows share its top-most place),
-// hidden with it when it is minimised.
+// Owned by the program's owner window, as the ruler is, and top-most like it: shown
+// above it, hidden with it when the program is minimised.
 namespace {
 // The outer size of a window of these styles whose client area is w × h logical units
 // at `scale`.
@@ -132,8 +132,9 @@ HWND centredWindow(const wchar_t* cls, DWORD style, DWORD exStyle, int w, int h,
     const SIZE o = outerSize(w, h, s, style, exStyle);
     const int x = (GetSystemMetrics(SM_CXSCREEN) - o.cx) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - o.cy) / 2;
-    return CreateWindowExW(exStyle, cls, L"", style, x, y, o.cx, o.cy,
-                           Form1 ? Form1->hwnd : nullptr, nullptr, GetModuleHandleW(nullptr), self);
+    return CreateWindowExW(exStyle | WS_EX_TOPMOST, cls, L"", style, x, y, o.cx, o.cy,
+                           Form1 ? Form1->owner : nullptr, nullptr, GetModuleHandleW(nullptr),
+                           self);
 }
 
 void placeScaled(HWND window, int w, int h, double scale, const RECT* suggested) {

@@ -119,7 +119,7 @@ void TForm1::mouseDown(unsigned button, WPARAM wp) {
     const POINT screen{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
     const qm::PointF p = formPointAt(screen);
     const unsigned buttons = buttonsOf(wp) | button;
-    if (handleContains(p) || barContains(p)) SetFocus(hwnd); // the ruler's keys
+    if (handleContains(p) || barContains(p)) takeKeyboard(); // the ruler's keys
     if (handleContains(p)) {
         Selection1MouseDown(buttons);
         if (button == kLeft) {
@@ -149,13 +149,10 @@ void TForm1::mouseMove(WPARAM wp) {
                        int(std::lround((screen.x - windowDrag_->pressScreen.x) / scale_)),
                    windowDrag_->formAtPress.y +
                        int(std::lround((screen.y - windowDrag_->pressScreen.y) / scale_)));
-        placedAt_ = {LONG(std::lround((Left() + viewport_.rect.x) * scale_)),
-                     LONG(std::lround((Top() + viewport_.rect.y) * scale_))};
-        placing_ = true;
-        SetWindowPos(hwnd, nullptr, placedAt_.x, placedAt_.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        placing_ = false;
-        keepPlace();
+        const POINT at{LONG(std::lround((Left() + viewport_.rect.x) * scale_)),
+                       LONG(std::lround((Top() + viewport_.rect.y) * scale_))};
+        places_.asked({at.x, at.y, shownSize_.cx, shownSize_.cy});
+        SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         placePieces();
         return;
     }

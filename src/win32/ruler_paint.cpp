@@ -404,18 +404,10 @@ void TForm1::render() {
     POINT dst{LONG(std::lround((Left() + v.x) * scale_)),
               LONG(std::lround((Top() + v.y) * scale_))};
     SIZE size{w, h};
-    placing_ = true;
+    // Recorded before the call: the system reports the place inside it.
+    places_.asked({dst.x, dst.y, size.cx, size.cy});
+    shownSize_ = size;
     timed(updateMs, [&] { handOver(hwnd, memDC_, dst, size, &dirty); });
-    placing_ = false;
     ++frames;
-    // Checked when the place changes (a drag inside the window's room does not move it),
-    // and for a while after showing, when a window manager may still move it.
-    const bool moved = !placed_ || dst.x != placedAt_.x || dst.y != placedAt_.y ||
-                       size.cx != placedSize_.cx || size.cy != placedSize_.cy ||
-                       framesSinceShown_++ < kSettleFrames;
-    placed_ = true;
-    placedAt_ = dst;
-    placedSize_ = size;
-    if (moved) keepPlace();
     renderPieces();
 }

@@ -16,9 +16,6 @@
 namespace qm::win::ruler {
 
 constexpr unsigned kLeft = 1, kRight = 2, kMiddle = 4; // the Shift set's buttons
-// For this many frames after a window is shown its place is checked at every frame:
-// a window manager's placing of a newly mapped window reaches wine a little later.
-constexpr int kSettleFrames = 60;
 
 // Runs `f` and adds the time it took to `ms` (the figures the move bench reads).
 template <class F> void timed(double& ms, F&& f) {

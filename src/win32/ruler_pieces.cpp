@@ -56,10 +56,11 @@ void TForm1::renderPieces() {
         if (!slot) slot = std::make_unique<BarPiece>();
         BarPiece& p = *slot;
         if (!p.hwnd) {
-            // Owned by the ruler's window: above it, hidden with it when it is minimised.
+            // Owned by the program's owner window, as the ruler: hidden with it when it is
+            // minimised.
             p.hwnd =
                 CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                                kPieceClassName, L"", WS_POPUP, 0, 0, 1, 1, hwnd, nullptr,
+                                kPieceClassName, L"", WS_POPUP, 0, 0, 1, 1, owner, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
             if (!p.hwnd) continue;
         }
@@ -94,9 +95,7 @@ void TForm1::renderPieces() {
         const SIZE size{w, h};
         timed(updateMs, [&] { handOver(p.hwnd, p.dc, dst, size, nullptr); });
         const bool showing = visible && !IsWindowVisible(p.hwnd);
-        if (showing) p.framesSinceShown = 0;
-        const bool moved = showing || dst.x != p.placedAt.x || dst.y != p.placedAt.y ||
-                           p.framesSinceShown++ < kSettleFrames;
+        const bool moved = showing || dst.x != p.placedAt.x || dst.y != p.placedAt.y;
         p.placedAt = dst;
         if (showing) {
             ShowWindow(p.hwnd, SW_SHOWNOACTIVATE);

@@ -31,6 +31,43 @@ namespace {
 using qm::win::wide;
 
 constexpr wchar_t kClassName[] = L"QuillmarkRuler";
+constexpr wchar_t kOwnerClassName[] = L"QuillmarkOwner";
+constexpr wchar_t kKeysClassName[] = L"QuillmarkKeys";
+
+// The keyboard window's procedure: its keys are the ruler's.
+LRESULT CALLBACK keysProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+        if (Form1 && Form1->hwnd) return SendMessageW(Form1->hwnd, msg, wp, lp);
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    default:
+        return DefWindowProcW(h, msg, wp, lp);
+    }
+}
+
+// The owner's window procedure: what the task bar and Alt+Tab ask of the program goes
+// to the ruler.
+LRESULT CALLBACK ownerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_CLOSE: // the task bar's Close
+        if (Form1 && Form1->hwnd) PostMessageW(Form1->hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE; // the ruler, a top-level window too, writes the settings
+    case WM_SIZE:
+        // Minimised, the windows it owns are hidden; restored, those it hid come back.
+        ShowOwnedPopups(h, wp != SIZE_MINIMIZED);
+        return 0;
+    default:
+        return DefWindowProcW(h, msg, wp, lp);
+    }
+}
 
 } // namespace
 
@@ -48,16 +85,30 @@ std::string longAngle(float k) {
 TForm1::TForm1() {
     static const bool registered = [] {
         qm::win::forms::registerClass(kClassName, &TForm1::wndProc, nullptr);
+        qm::win::forms::registerClass(kOwnerClassName, &ownerProc, nullptr);
+        qm::win::forms::registerClass(kKeysClassName, &keysProc, nullptr);
         return true;
     }();
     (void)registered;
-    // Topmost and layered; a popup with a task-bar entry (WS_EX_APPWINDOW), so it can
-    // be restored after minimising.
-    hwnd =
-        CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_APPWINDOW, kClassName, L"Quillmark",
-                        WS_POPUP | WS_MINIMIZEBOX | WS_SYSMENU, 0, 0, ClientWidth(), ClientHeight(),
-                        nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    // The owner: shown, so that the task bar has an entry to restore the program from,
+    // but with no size and far off every monitor, so that nothing of it is drawn (and
+    // wine maps no window for it unless it is minimised).
+    owner = CreateWindowExW(0, kOwnerClassName, L"Quillmark",
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, -32000, -32000, 0,
+                            0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!owner) throw qm::win::Failure("cannot create the ruler window");
+    // Topmost and layered; owned, so with no task-bar entry of its own.
+    hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, kClassName, L"Quillmark", WS_POPUP, 0, 0,
+                           ClientWidth(), ClientHeight(), owner, nullptr, GetModuleHandleW(nullptr),
+                           this);
     if (!hwnd) throw qm::win::Failure("cannot create the ruler window");
+    // At the primary monitor's top-left pixel, fully transparent: nothing of it is seen
+    // and no click meets it.
+    keys =
+        CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kKeysClassName, L"",
+                        WS_POPUP, 0, 0, 1, 1, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!keys) throw qm::win::Failure("cannot create the ruler window");
+    SetLayeredWindowAttributes(keys, 0, 0, LWA_ALPHA);
     scale_ = qm::win::windowScale(hwnd);
 
     lblKakudo.Font.family = qm::kDefaultFamily;
@@ -72,8 +123,10 @@ TForm1::TForm1() {
             AppendMenuW(PopupMenu1, MF_STRING, UINT_PTR(i + 1), wide(m.text).c_str());
     }
 
+    // Owned by the owner, as every window the ruler shows: a window that owns another is
+    // one a window manager takes in.
     tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,
                               nullptr, GetModuleHandleW(nullptr), nullptr);
     if (tooltip) {
         TOOLINFOW ti{};
@@ -105,6 +158,8 @@ TForm1::~TForm1() {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
+    if (keys) DestroyWindow(keys);
+    if (owner) DestroyWindow(owner);
     if (Form1 == this) Form1 = nullptr;
 }
 
@@ -191,18 +246,13 @@ void TForm1::dpiChanged(double scale) {
     geometryChanged(true);
 }
 
-void TForm1::followPlace(const WINDOWPOS& pos) {
-    if (placing_ || (pos.flags & SWP_NOMOVE) || !placed_) return;
-    if (pos.x == placedAt_.x && pos.y == placedAt_.y) return;
-    if (IsIconic(hwnd)) return; // minimised windows stand far off the screen
-    const ULONGLONG since = GetTickCount64() - shownAt_;
-    if (since < kSettleMs || (!met_ && since < kUnmetSettleMs)) {
-        keepPlace();
-        return;
-    }
-    placedAt_ = {pos.x, pos.y};
-    moveFormTo(int(std::lround(pos.x / scale_)) - viewport_.rect.x,
-               int(std::lround(pos.y / scale_)) - viewport_.rect.y);
+void TForm1::followPlace() {
+    // A hidden ruler (its owner minimised) is placed again when it is shown.
+    RECT r;
+    if (!shown_ || !IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &r)) return;
+    if (places_.isOwn({r.left, r.top, r.right - r.left, r.bottom - r.top})) return;
+    moveFormTo(int(std::lround(r.left / scale_)) - viewport_.rect.x,
+               int(std::lround(r.top / scale_)) - viewport_.rect.y);
     placePieces();
 }
 
@@ -211,34 +261,23 @@ void TForm1::Show() {
         shown_ = true;
         FormShow();
     }
+    ShowWindow(owner, SW_SHOWNOACTIVATE);
+    ShowWindow(keys, SW_SHOWNOACTIVATE);
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    framesSinceShown_ = 0;
-    shownAt_ = GetTickCount64();
-    met_ = false;
-    if (!GetCursorPos(&cursorAtShow_)) cursorAtShow_ = {LONG_MIN, LONG_MIN};
-    // Under a window manager wine may take the window's place from the manager's
-    // reparenting while the X window stands where it was asked: then no mouse message
-    // finds the program. The place is asked for once more once the window is mapped.
-    if (placed_) {
-        placing_ = true;
-        SetWindowPos(hwnd, nullptr, placedAt_.x, placedAt_.y, placedSize_.cx, placedSize_.cy,
+    // Moved while it was hidden: shown where the program put it.
+    RECT r;
+    const qm::WindowPlace* p = places_.newest();
+    if (p && GetWindowRect(hwnd, &r) && (r.left != p->x || r.top != p->y)) {
+        const qm::WindowPlace again = *p;
+        places_.asked(again);
+        SetWindowPos(hwnd, nullptr, again.x, again.y, again.w, again.h,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        placing_ = false;
-        keepPlace();
     }
 }
 
-void TForm1::keepPlace() {
-    RECT r;
-    if (!placed_ || !IsWindowVisible(hwnd) || IsIconic(hwnd) || !GetWindowRect(hwnd, &r)) return;
-    if (r.left == placedAt_.x && r.top == placedAt_.y && r.right - r.left == placedSize_.cx &&
-        r.bottom - r.top == placedSize_.cy)
-        return;
-    ++placesReasserted;
-    placing_ = true;
-    SetWindowPos(hwnd, nullptr, placedAt_.x, placedAt_.y, placedSize_.cx, placedSize_.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    placing_ = false;
+void TForm1::takeKeyboard() {
+    SetForegroundWindow(keys);
+    SetFocus(keys);
 }
 
 void TForm1::FormShow() {
@@ -286,13 +325,17 @@ void TForm1::Rectangle1MouseDown(unsigned buttons, qm::PointF p) {
         // The menu opens at the pointer, rounded to whole units.
         const int x = int(std::lround(qm::roundEven(p.x) * scale_));
         const int y = int(std::lround(qm::roundEven(p.y) * scale_));
-        SetForegroundWindow(hwnd);
+        // The menu belongs to the keyboard window: it takes the keys while it is open,
+        // and the ruler neither becomes active nor owns a window.
+        takeKeyboard();
+        // No hint over the open menu.
+        if (tooltip) SendMessageW(tooltip, TTM_POP, 0, 0);
         const int id =
-            TrackPopupMenu(PopupMenu1, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, hwnd, nullptr);
-        PostMessageW(hwnd, WM_NULL, 0, 0);
+            TrackPopupMenu(PopupMenu1, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, keys, nullptr);
+        PostMessageW(keys, WM_NULL, 0, 0);
         if (id > 0) command(id);
     } else if (buttons & kMiddle) {
-        ShowWindow(hwnd, SW_MINIMIZE);
+        pmsaisyouClick();
     }
 }
 
@@ -430,7 +473,9 @@ void TForm1::pmColorClick() {
 }
 
 void TForm1::pmsaisyouClick() {
-    ShowWindow(hwnd, SW_MINIMIZE);
+    // The owner is minimised; the system hides the windows it owns, the ruler among
+    // them, and shows them again when the task bar restores it.
+    ShowWindow(owner, SW_MINIMIZE);
 }
 
 void TForm1::pmAboutClick() {
@@ -482,19 +527,12 @@ LRESULT CALLBACK TForm1::wndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return handled ? result : 0;
 }
 
-bool TForm1::meets(UINT msg, LPARAM lp) const {
-    if (msg == WM_MOUSEMOVE) {
-        POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        ClientToScreen(hwnd, &at);
-        return at.x != cursorAtShow_.x || at.y != cursorAtShow_.y;
-    }
-    return (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_KEYDOWN ||
-           msg == WM_SYSKEYDOWN || msg == WM_SYSCOMMAND;
-}
-
 LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
-    if (!met_ && meets(msg, lp)) met_ = true;
     switch (msg) {
+    case WM_MOUSEACTIVATE:
+        // A click never makes the ruler active (an active window that moves is one wine
+        // hands to the window manager): the keyboard window takes the keys instead.
+        return MA_NOACTIVATE;
     case WM_LBUTTONDOWN:
         mouseDown(kLeft, wp);
         return 0;
@@ -542,7 +580,9 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_WINDOWPOSCHANGED:
-        followPlace(*reinterpret_cast<const WINDOWPOS*>(lp));
+        if ((reinterpret_cast<const WINDOWPOS*>(lp)->flags & (SWP_NOMOVE | SWP_NOSIZE)) !=
+            (SWP_NOMOVE | SWP_NOSIZE))
+            followPlace();
         return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_DISPLAYCHANGE:
         displayChanged();

@@ -1,4 +1,5 @@
-// The ruler window on Windows: a layered, topmost popup with a task-bar entry. The
+// The ruler window on Windows: a layered, topmost popup, owned by a hidden window that
+// carries the task-bar entry. The
 // form is twice the screen, centred on it, and every computation works in its
 // logical coordinates; the real window is the core's tight viewport of it (the box
 // that holds the ruler), moved, resized and repainted in one UpdateLayeredWindow call. Fully
@@ -8,6 +9,7 @@
 #include "desktop.h"
 #include "font_desc.h"
 #include "handle_geometry.h"
+#include "place_record.h"
 #include "ruler_form.h"
 #include "ruler_state.h"
 #include "scale_layout.h"
@@ -48,6 +50,19 @@ class TForm1 : public qm::RulerForm {
     qm::FontDesc lblDmy; // the loaded font, until the first show
     int memoriRuns = 0;
     HWND hwnd = nullptr;
+    // A hidden window that carries the task-bar entry and owns every other window of the
+    // program, as classic Windows frameworks do: the ruler itself has no system-menu or
+    // task-bar style, so no window manager takes it in (wine lets a manager take in a
+    // window with either, and then reports its places late), and minimising the owner
+    // hides the ruler and the windows it shows.
+    HWND owner = nullptr;
+    // Where the ruler's keys arrive: a one-pixel, fully transparent window that the
+    // program never moves. A window that is active when it is moved is one wine hands to
+    // the window manager, so the ruler itself is never made active; a click on it makes
+    // this one active instead, and its keys go to the ruler.
+    HWND keys = nullptr;
+    // The keyboard to the ruler (a click on the bar or handle, the menu).
+    void takeKeyboard();
     HMENU PopupMenu1 = nullptr;
     HWND tooltip = nullptr;
 
@@ -125,39 +140,20 @@ class TForm1 : public qm::RulerForm {
     int frames = 0;      // how many times the window was drawn
     double updateMs = 0; // the time spent handing the frames to the system, in all
     double moveMs = 0;   // the time spent on pointer moves, the system's update included
-    // How many times the system's idea of the window's place differed from the place
-    // the program asked for, and was put right.
-    int placesReasserted = 0;
 
   private:
     bool ended_ = false; // the settings were taken care of by an end of the program
     std::unique_ptr<class TUnitsForm> unitsForm_;
     HMONITOR unitsMonitor_ = nullptr; // the monitor the units were last given
     double unitsScale_ = 0;
-    // The window's place and size as the program last asked for them (device pixels).
-    bool placed_ = false;
-    POINT placedAt_{0, 0};
-    SIZE placedSize_{0, 0};
-    int framesSinceShown_ = 0;
-    // Puts the window back where the program asked when the system says otherwise.
-    void keepPlace();
+    // Every place the program asks for its window (device pixels), so that a reported
+    // place is told to be its own or someone else's.
+    qm::PlaceRecord places_;
+    SIZE shownSize_{0, 0}; // the window's size as the program last asked for it
     // The window went where the program did not put it (a window manager's move, the
-    // window menu's Move, a monitor gone): the form follows, so that the ruler answers
-    // where it is drawn and the next frame does not take it back. Just after showing,
-    // when a window manager's reparenting may still misreport the place, the program's
-    // own place is asked for again instead; so it is until the pointer or the keyboard
-    // has met the ruler, as a busy machine's window manager may take in the new window
-    // seconds after it was shown.
-    void followPlace(const WINDOWPOS& pos);
-    // Whether a message shows the user at the ruler. A pointer that rests where it was
-    // when the ruler came up is not: the window appearing under it brings a mouse move.
-    bool meets(UINT msg, LPARAM lp) const;
-    bool placing_ = false; // inside the program's own move or update of the window
-    ULONGLONG shownAt_ = 0;
-    bool met_ = false; // the pointer or the keyboard has met the ruler since it was shown
-    POINT cursorAtShow_{};
-    static constexpr ULONGLONG kSettleMs = 700;
-    static constexpr ULONGLONG kUnmetSettleMs = 10000;
+    // window menu's Move, a script, a monitor gone): the form follows, so that the ruler
+    // answers where it is drawn and the next frame does not take it back.
+    void followPlace();
     static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void mouseDown(unsigned button, WPARAM wp);
@@ -258,7 +254,6 @@ class TForm1 : public qm::RulerForm {
         std::vector<std::pair<int, int>> spans;
         POINT drawnAt{-1, -1};
         POINT placedAt{-1, -1}; // where it was last asked to stand (device pixels)
-        int framesSinceShown = 0;
         ~BarPiece();
     };
     std::vector<std::unique_ptr<BarPiece>> pieces_;

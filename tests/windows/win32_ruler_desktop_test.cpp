@@ -22,23 +22,21 @@ using qm::win::forms::windowText;
 // busy window manager's late taking in of the new window: the ruler stays. A pointer
 // resting where it was when the ruler came up (as after quitting the last one there)
 // has not met it.
+// Whoever moves the window, at once after it is shown or later, the ruler follows: it
+// answers where it is drawn. No clock decides which places are the program's own.
 TEST_F(Win32Ruler, AMoveByOthersIsFollowedAndTheRulerAnswersWhereItIsDrawn) {
-    Sleep(1000); // past the moments after showing
-    POINT resting;
-    GetCursorPos(&resting);
-    ScreenToClient(f->hwnd, &resting);
-    PostMessageW(f->hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(resting.x, resting.y));
-    pump();
     RECT r;
     GetWindowRect(f->hwnd, &r);
     const double zeroX = f->pivotX(), zeroY = f->pivotY();
+    // Right after showing, to the corner, then back where the program had put it: both
+    // are moves by someone else.
     SetWindowPos(f->hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     pump();
-    RECT kept;
-    GetWindowRect(f->hwnd, &kept);
-    EXPECT_EQ(kept.left, r.left);
-    EXPECT_EQ(kept.top, r.top);
+    EXPECT_EQ(f->pivotX(), zeroX - r.left / f->scale());
+    SetWindowPos(f->hwnd, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
     EXPECT_EQ(f->pivotX(), zeroX);
+    EXPECT_EQ(f->pivotY(), zeroY);
 
     // The pointer passes over the bar, as before an Alt+drag; then the move.
     const POINT over = f->screenPointOf(onBar(150));

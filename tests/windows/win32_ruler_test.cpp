@@ -146,7 +146,13 @@ TEST_F(Win32Ruler, StartsWithTheDocumentedRulerAndLabels) {
     const LONG ex = GetWindowLongW(f->hwnd, GWL_EXSTYLE);
     EXPECT_TRUE(ex & WS_EX_LAYERED);
     EXPECT_TRUE(ex & WS_EX_TOPMOST);
-    EXPECT_TRUE(ex & WS_EX_APPWINDOW); // a task-bar entry, to restore it from
+    // Nothing a window manager takes in: no system menu, no task-bar entry of its own;
+    // the owner carries that, to restore the program from.
+    EXPECT_FALSE(ex & WS_EX_APPWINDOW);
+    EXPECT_FALSE(GetWindowLongW(f->hwnd, GWL_STYLE) & (WS_SYSMENU | WS_CAPTION | WS_THICKFRAME));
+    EXPECT_EQ(GetWindow(f->hwnd, GW_OWNER), f->owner);
+    EXPECT_TRUE(GetWindowLongW(f->owner, GWL_STYLE) & WS_MINIMIZEBOX);
+    EXPECT_FALSE(GetWindowLongW(f->owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
 }
 
 // The system's idea of the window's place is held to the program's as it is shown:
@@ -268,7 +274,7 @@ TEST_F(Win32Ruler, ALongSlantedBarIsShownInPiecesThatPassTheMouseOn) {
     for (double u = 20; u < 1400; u += 37)
         EXPECT_GT(f->shownPixelAt(along(u)) >> 24, 0u) << u;
     for (int k = 0; k < f->extraPieces(); ++k) {
-        EXPECT_EQ(GetWindow(f->pieceWindow(k), GW_OWNER), f->hwnd);
+        EXPECT_EQ(GetWindow(f->pieceWindow(k), GW_OWNER), f->owner);
         EXPECT_TRUE(IsWindowVisible(f->pieceWindow(k)));
     }
     // The wheel over the bar near the pivot, as the system gives it to the first piece,
@@ -328,10 +334,12 @@ TEST_F(Win32Ruler, WheelFadesMiddleClickMinimisesAndTheTaskBarRestores) {
     EXPECT_EQ(t(rulerState.toumeido), "0.449999988079071");
     post(WM_MBUTTONDOWN, onBar(100), MK_MBUTTON);
     post(WM_MBUTTONUP, onBar(100), 0);
-    EXPECT_TRUE(IsIconic(f->hwnd));
-    ShowWindow(f->hwnd, SW_RESTORE);
+    EXPECT_TRUE(IsIconic(f->owner));
+    EXPECT_FALSE(IsWindowVisible(f->hwnd));
+    ShowWindow(f->owner, SW_RESTORE); // as the task bar does
     pump();
-    EXPECT_FALSE(IsIconic(f->hwnd));
+    EXPECT_FALSE(IsIconic(f->owner));
+    EXPECT_TRUE(IsWindowVisible(f->hwnd));
     EXPECT_EQ(t(f->Rectangle1.Width), "300.960113525391"); // the ruler as it was
 }
 

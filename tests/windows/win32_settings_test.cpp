@@ -307,8 +307,8 @@ TEST_F(Win32Settings, TheSettingsAndHelpWindowsOpenAboveTheRulerAndReportsBelong
     f->pmAboutClick();
     pump();
     for (HWND w : {f2->hwnd, Form5->hwnd}) {
-        EXPECT_EQ(GetWindow(w, GW_OWNER), f->hwnd);
-        EXPECT_TRUE(GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST); // as its owner is
+        EXPECT_EQ(GetWindow(w, GW_OWNER), f->owner);
+        EXPECT_TRUE(GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST); // as the ruler is
         EXPECT_TRUE(above(w, f->hwnd));
         // Centred on the monitor of the ruler's zero point (the only one here).
         RECT r;
