@@ -9,6 +9,16 @@ namespace qm {
 Desktop::Desktop() : monitors_{{{0, 0, 1920, 1080}, 1, true}} {}
 
 Desktop::Desktop(std::vector<Monitor> monitors) {
+    // Far beyond any real desktop, and small enough that the form's arithmetic (twice
+    // the bounds, sums of places and sizes) never leaves an int, whatever a system
+    // reports.
+    constexpr int kLimit = 1 << 26;
+    for (auto& m : monitors) {
+        m.rect.x = std::clamp(m.rect.x, -kLimit, kLimit);
+        m.rect.y = std::clamp(m.rect.y, -kLimit, kLimit);
+        m.rect.w = std::min(m.rect.w, kLimit);
+        m.rect.h = std::min(m.rect.h, kLimit);
+    }
     for (auto& m : monitors)
         if (m.rect.w > 0 && m.rect.h > 0) {
             if (!(std::isfinite(m.scale) && m.scale > 0)) m.scale = 1;

@@ -41,6 +41,11 @@ inline constexpr const char* kQuitWithoutSaving =
 // Shown on a Wayland desktop without XWayland, where the ruler cannot place its window.
 inline constexpr const char* kNeedsXWayland =
     "Quillmark には X11 (XWayland) が必要です。XWayland を有効にしてから起動してください。";
+// On stderr, where the X server cannot shape windows: the ruler would take every
+// click on its window and could not let any through.
+inline constexpr const char* kNoShapeExtension =
+    "quillmark: the X server has no SHAPE extension, which the ruler needs to let clicks "
+    "through to the windows below";
 
 // `pattern` with its "%1" replaced by `arg`.
 std::string format1(std::string_view pattern, std::string_view arg);

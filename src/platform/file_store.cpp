@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,46 @@ std::string finalTarget(const std::string& path) {
                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
     if (n == 0 || n >= buf.size()) throw IniWriteError(path);
     return utf8Text(std::wstring_view(buf.data(), n));
+}
+
+// A failure that passes: someone else holds the file for a moment (an indexer, a sync
+// client, an editor reading it).
+bool passing(DWORD error) {
+    switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The complete temporary file in the target's place. An existing file is replaced in
+// one step that keeps its attributes (hidden, say) and access rights; a new one is
+// moved there with write-through. A reader holding the file is waited for, about a
+// second at most; where the replacing call is not to be had (some file systems), the
+// move is the fallback.
+bool replaceWith(const std::wstring& target, const std::wstring& temp, bool existed) {
+    constexpr int kTries = 20;
+    constexpr DWORD kPauseMs = 50;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        if (attempt) Sleep(kPauseMs);
+        if (existed && ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr))
+            return true;
+        const DWORD replaceError = existed ? GetLastError() : ERROR_FILE_NOT_FOUND;
+        if (existed && passing(replaceError)) continue;
+        // Write-through: the rename is on disk when the call returns.
+        if (MoveFileExW(temp.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        if (!passing(GetLastError())) return false;
+    }
+    return false;
 }
 
 bool processRuns(DWORD pid) {
@@ -194,11 +236,18 @@ void AtomicFileStore::replace(const std::string& path, const std::string& bytes)
         DeleteFileW(temp.c_str());
         throw;
     }
-    // Write-through: the rename is on disk when the call returns.
-    if (!MoveFileExW(temp.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!replaceWith(target, temp, attrs != INVALID_FILE_ATTRIBUTES)) {
         DeleteFileW(temp.c_str());
         throw IniWriteError(path);
+    }
+    // The old file's attributes (hidden, say) on the new one, wherever the replacing
+    // call did not keep them (the move fallback; wine's replacing call).
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (attrs != INVALID_FILE_ATTRIBUTES) {
+        const DWORD now = GetFileAttributesW(target.c_str());
+        if (now != INVALID_FILE_ATTRIBUTES && (now & kKept) != (attrs & kKept))
+            SetFileAttributesW(target.c_str(), (now & ~kKept) | (attrs & kKept));
     }
     step(*this, Step::Renamed, utf8Text(target));
 }
@@ -220,6 +269,16 @@ struct Fd {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// Six letters and digits, as mkstemp makes them, so that temporary names stay apart.
+std::string randomTag() {
+    static const char kAlnum[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937_64 gen{std::random_device{}() ^ std::uint64_t(::getpid())};
+    std::string tag(6, 'x');
+    for (char& c : tag)
+        c = kAlnum[gen() % (sizeof kAlnum - 1)];
+    return tag;
+}
 
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
@@ -328,27 +387,30 @@ void AtomicFileStore::replace(const std::string& path, const std::string& bytes)
     const std::string folder = folderPart(target), name = namePart(target);
     removeStale(*this, folder, name);
 
-    std::string temp =
-        folder + "/" + name + std::string(kTempMark) + std::to_string(::getpid()) + "-XXXXXX";
-    std::vector<char> buf(temp.begin(), temp.end());
-    buf.push_back('\0');
-    Fd f{::mkostemp(buf.data(), O_CLOEXEC)};
-    if (f.fd < 0) throw IniWriteError(path);
-    temp = buf.data();
-    // The new file keeps the old one's permissions (or the usual ones for a new file).
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    // The temporary file, made with the usual permissions a new file gets here (the
+    // kernel applies the umask; nothing reads or changes the process's own).
+    std::string temp;
+    Fd f{-1};
+    for (int attempt = 0; attempt < 100 && f.fd < 0; ++attempt) {
+        temp = folder + "/" + name + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
+               randomTag();
+        f.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (f.fd < 0 && errno != EEXIST) break;
     }
+    if (f.fd < 0) throw IniWriteError(path);
     auto fail = [&] {
         ::unlink(temp.c_str());
         throw IniWriteError(path);
     };
-    if (::fchmod(f.fd, mode) != 0 || !writeAll(f.fd, bytes) || ::fsync(f.fd) != 0) fail();
+    if (exists) {
+        // The old file's permissions; and its owner and group, when they are not
+        // ours (root writing a user's file keeps it the user's; a user who may not give
+        // a file away keeps it as a new file of their own, as before).
+        if (::fchmod(f.fd, st.st_mode & 07777) != 0) fail();
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+            if (calls.fchown(f.fd, st.st_uid, st.st_gid) != 0 && ::geteuid() == 0) fail();
+    }
+    if (!writeAll(f.fd, bytes) || calls.fsync(f.fd) != 0) fail();
     const int fd = f.fd;
     f.fd = -1;
     if (::close(fd) != 0) fail();
@@ -359,11 +421,11 @@ void AtomicFileStore::replace(const std::string& path, const std::string& bytes)
         ::unlink(temp.c_str());
         throw;
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) fail();
+    if (calls.rename(temp.c_str(), target.c_str()) != 0) fail();
     step(*this, Step::Renamed, target);
     // The rename itself is on disk only once the folder is.
     Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd >= 0 && ::fsync(dir.fd) == 0) step(*this, Step::FolderFlushed, folder);
+    if (dir.fd >= 0 && calls.fsync(dir.fd) == 0) step(*this, Step::FolderFlushed, folder);
 }
 
 std::string legacyToUtf8(std::string_view bytes) {

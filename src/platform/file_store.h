@@ -9,6 +9,12 @@
 
 #include <functional>
 
+#ifndef _WIN32
+#include <cstdio>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
 namespace qm {
 
 class AtomicFileStore : public FileStore {
@@ -24,6 +30,19 @@ class AtomicFileStore : public FileStore {
     // system (tests count the steps and read the paths).
     enum class Step { FileFlushed, Renamed, FolderFlushed, StaleRemoved };
     std::function<void(Step, const std::string& systemPath)> onStep;
+
+#ifndef _WIN32
+    // The system calls that make a replacement durable and keep the file's owner, as
+    // the store makes them: tests watch their order or make them fail here.
+    struct Calls {
+        std::function<int(int fd)> fsync = [](int fd) { return ::fsync(fd); };
+        std::function<int(const char* from, const char* to)> rename =
+            [](const char* a, const char* b) { return ::rename(a, b); };
+        std::function<int(int fd, uid_t, gid_t)> fchown = [](int fd, uid_t u, gid_t g) {
+            return ::fchown(fd, u, g);
+        };
+    } calls;
+#endif
 };
 
 // Whether `name` is a temporary file that a write of `fileName` makes, and the process

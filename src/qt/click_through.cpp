@@ -1,5 +1,7 @@
 #include "click_through.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRegion>
 #include <QTransform>
@@ -22,16 +24,24 @@ xcb_connection_t* x11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-// A window manager announces itself on the root window (EWMH).
-bool windowManagerRunning(xcb_connection_t* c) {
+xcb_window_t rootOf(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// The atom a window manager announces itself with on the root window (EWMH).
+xcb_atom_t wmCheckAtom(xcb_connection_t* c) {
     static const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    auto atomCookie = xcb_intern_atom(c, 1, sizeof name - 1, name);
-    auto* atom = xcb_intern_atom_reply(c, atomCookie, nullptr);
-    if (!atom) return false;
+    auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    if (!atom) return XCB_ATOM_NONE;
     const xcb_atom_t a = atom->atom;
     free(atom);
+    return a;
+}
+
+bool windowManagerRunning(xcb_connection_t* c) {
+    const xcb_atom_t a = wmCheckAtom(c);
     if (a == XCB_ATOM_NONE) return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = rootOf(c);
     auto* prop =
         xcb_get_property_reply(c, xcb_get_property(c, 0, root, a, XCB_ATOM_WINDOW, 0, 1), nullptr);
     if (!prop) return false;
@@ -40,8 +50,79 @@ bool windowManagerRunning(xcb_connection_t* c) {
     return found;
 }
 
+// Whether a window manager runs: read at the first shape, then kept current by the
+// watch below.
+int managedState = -1; // -1 not read yet
+bool managed(xcb_connection_t* c) {
+    if (managedState < 0) managedState = windowManagerRunning(c) ? 1 : 0;
+    return managedState == 1;
+}
+
+// Hears the root window's announcement of a window manager change.
+class WindowManagerWatch : public QAbstractNativeEventFilter {
+  public:
+    WindowManagerWatch(xcb_connection_t* c, std::function<void()> changed)
+        : c_(c), root_(rootOf(c)), atom_(wmCheckAtom(c)), changed_(std::move(changed)) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || atom_ == XCB_ATOM_NONE) return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(e);
+        if (p->window != root_ || p->atom != atom_) return false;
+        const int now = windowManagerRunning(c_) ? 1 : 0;
+        if (now != managedState) {
+            managedState = now;
+            if (changed_) changed_();
+        }
+        return false;
+    }
+
+  private:
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    xcb_atom_t atom_;
+    std::function<void()> changed_;
+};
+
 } // namespace
 #endif
+
+bool shapeExtensionMissing() {
+#ifdef QM_HAVE_XCB_SHAPE
+    if (!clickThroughActive()) return false;
+    xcb_connection_t* c = x11Connection();
+    if (!c) return false;
+    const xcb_query_extension_reply_t* shape = xcb_get_extension_data(c, &xcb_shape_id);
+    return !shape || !shape->present;
+#else
+    return false;
+#endif
+}
+
+void watchWindowManager(std::function<void()> changed) {
+#ifdef QM_HAVE_XCB_SHAPE
+    if (!clickThroughActive()) return;
+    xcb_connection_t* c = x11Connection();
+    if (!c) return;
+    // Property changes on the root, added to what the toolkit already hears there (the
+    // event mask is this connection's own: replacing it would deafen the toolkit).
+    const xcb_window_t root = rootOf(c);
+    auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+    const uint32_t mask = (attrs ? attrs->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    free(attrs);
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    static WindowManagerWatch* watch = nullptr;
+    if (watch) {
+        QCoreApplication::instance()->removeNativeEventFilter(watch);
+        delete watch;
+    }
+    watch = new WindowManagerWatch(c, std::move(changed));
+    QCoreApplication::instance()->installNativeEventFilter(watch);
+#else
+    (void)changed;
+#endif
+}
 
 bool clickThroughActive() {
 #ifdef QM_HAVE_XCB_SHAPE
@@ -56,7 +137,6 @@ void applyClickThrough(QWidget* window, const QRegion& region) {
     if (!clickThroughActive()) return;
     xcb_connection_t* c = x11Connection();
     if (!c) return;
-    static const bool managed = windowManagerRunning(c);
     // In device pixels, at the window's own scale: Qt's own mask is wrong once the
     // window is on a screen of another scale factor, and hides the whole ruler.
     const qreal dpr = window->devicePixelRatioF();
@@ -71,9 +151,12 @@ void applyClickThrough(QWidget* window, const QRegion& region) {
                          0, 0, uint32_t(rects.size()), rects.data());
     // A window manager's frame takes the clicks its client's input shape lets through;
     // shaped as the client's bounds are, it lets them through too.
-    if (managed)
+    // With none (it may have ended since), the window's whole bounds again.
+    if (managed(c))
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
                              win, 0, 0, uint32_t(rects.size()), rects.data());
+    else
+        xcb_shape_mask(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, win, 0, 0, XCB_NONE);
     xcb_flush(c);
 #else
     (void)window;

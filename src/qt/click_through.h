@@ -1,6 +1,8 @@
 // Lets the pointer through everywhere but the given region of a top-level window.
 #pragma once
 
+#include <functional>
+
 class QWidget;
 class QRegion;
 
@@ -15,5 +17,15 @@ void applyClickThrough(QWidget* window, const QRegion& region);
 
 // Whether applyClickThrough does anything here (so the region is worth computing).
 bool clickThroughActive();
+
+// Whether the X server lacks the SHAPE extension the ruler needs to let clicks through
+// (libxcb would drop the connection at the first shape request): the program then says
+// so and ends.
+bool shapeExtensionMissing();
+
+// Calls `changed` whenever a window manager starts or ends on the X display, so that
+// the window's shapes can be made again for it (a manager's frame takes the clicks its
+// client's input shape lets through, so with one the bounding shape is set too).
+void watchWindowManager(std::function<void()> changed);
 
 } // namespace qm

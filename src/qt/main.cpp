@@ -1,5 +1,6 @@
 // The program's entry: creates the ruler, settings and help windows in this order,
 // shows the ruler and runs until the ruler closes.
+#include "click_through.h"
 #include "outside_end.h"
 #include "platform_choice.h"
 #include "program.h"
@@ -42,6 +43,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QApplication::setQuitOnLastWindowClosed(false); // only the ruler's close ends the program
+    if (qm::shapeExtensionMissing()) {
+        std::fprintf(stderr, "%s\n", qm::texts::kNoShapeExtension);
+        return 1;
+    }
 
     auto program = qm::createWindows();
     // However the program ends, the settings are written: a termination signal takes

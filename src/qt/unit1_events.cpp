@@ -146,6 +146,12 @@ void TForm1::showEvent(QShowEvent* e) {
     if (shown_) return;
     shown_ = true;
     takeFocus(false);
+    // A window manager started or ended later: the shapes made again for it.
+    qm::watchWindowManager([this] {
+        qm::guarded([&] {
+            if (isVisible()) qm::applyClickThrough(this, inputRegion());
+        });
+    });
     FormShow();
 }
 

@@ -102,16 +102,30 @@ std::string TForm1::measurement() const {
 
 void TForm1::copyMeasurement() {
     const std::wstring text = wide(measurement());
-    if (!OpenClipboard(hwnd)) throw qm::win::Failure("cannot open the clipboard");
-    EmptyClipboard();
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (mem) {
-        std::memcpy(GlobalLock(mem), text.c_str(), bytes);
-        GlobalUnlock(mem);
-        if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem); // kept by the system otherwise
+    void* to = mem ? GlobalLock(mem) : nullptr;
+    if (!to) {
+        if (mem) GlobalFree(mem);
+        throw qm::win::Failure("cannot copy the measurement");
     }
+    std::memcpy(to, text.c_str(), bytes);
+    GlobalUnlock(mem);
+    // Another program may hold the clipboard for a moment (a clipboard manager reading
+    // what was just copied): asked again a few times before giving up.
+    bool open = false;
+    for (int attempt = 0; attempt < 10 && !(open = OpenClipboard(hwnd)); ++attempt)
+        Sleep(20);
+    if (!open) {
+        GlobalFree(mem);
+        throw qm::win::Failure("cannot open the clipboard");
+    }
+    const bool placed = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, mem);
     CloseClipboard();
+    if (!placed) {
+        GlobalFree(mem); // the system keeps it only once it was placed
+        throw qm::win::Failure("cannot copy the measurement");
+    }
 }
 
 void TForm1::mouseDown(unsigned button, WPARAM wp) {

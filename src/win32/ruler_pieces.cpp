@@ -146,12 +146,20 @@ LRESULT CALLBACK TForm1::pieceProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (Form1 && Form1->hwnd &&
         ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || msg == WM_CONTEXTMENU)) {
-        if (msg == WM_MOUSEWHEEL || msg == WM_CONTEXTMENU) return Form1->handle(msg, wp, lp);
-        // Client coordinates of the piece, as the ruler's window would have them.
-        POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        ClientToScreen(h, &at);
-        ScreenToClient(Form1->hwnd, &at);
-        return Form1->handle(msg, wp, MAKELPARAM(at.x, at.y));
+        // Client coordinates of the piece, as the ruler's window would have them (the
+        // wheel's are on the screen already).
+        LPARAM forRuler = lp;
+        if (msg != WM_MOUSEWHEEL && msg != WM_CONTEXTMENU) {
+            POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            ClientToScreen(h, &at);
+            ScreenToClient(Form1->hwnd, &at);
+            forRuler = MAKELPARAM(at.x, at.y);
+        }
+        // Through the same guard as the ruler's own window procedure: no failure may
+        // pass the system's message dispatch.
+        LRESULT result = 0;
+        qm::win::guarded([&] { result = Form1->handle(msg, wp, forRuler); });
+        return result;
     }
     return DefWindowProcW(h, msg, wp, lp);
 }

@@ -263,6 +263,7 @@ void TForm1::Show() {
     }
     ShowWindow(owner, SW_SHOWNOACTIVATE);
     ShowWindow(keys, SW_SHOWNOACTIVATE);
+    SetTimer(hwnd, kMonitorCheckTimer, kMonitorCheckMs, nullptr);
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     // Moved while it was hidden: shown where the program put it.
     RECT r;
@@ -517,6 +518,12 @@ LRESULT CALLBACK TForm1::wndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         static_cast<TForm1*>(cs->lpCreateParams)->hwnd = h; // before CreateWindowEx returns
     }
     auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrW(h, GWLP_USERDATA));
+    if (msg == WM_NCDESTROY) {
+        // The window is gone: nothing may reach the object through it any more.
+        SetWindowLongPtrW(h, GWLP_USERDATA, 0);
+        if (self && self->hwnd == h) self->hwnd = nullptr;
+        return DefWindowProcW(h, msg, wp, lp);
+    }
     if (!self) return DefWindowProcW(h, msg, wp, lp);
     LRESULT result = 0;
     bool handled = false;
@@ -586,6 +593,12 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_DISPLAYCHANGE:
         displayChanged();
+        return 0;
+    case WM_TIMER:
+        // Wine tells of no display change made outside it (a monitor switched off with
+        // xrandr): the monitors are compared now and then, and a change taken as if the
+        // system had told of it.
+        if (wp == kMonitorCheckTimer && !(monitorsDesktop() == desktop())) displayChanged();
         return 0;
     case WM_DPICHANGED:
         dpiChanged(qm::win::scaleForDpi(LOWORD(wp)));

@@ -78,6 +78,8 @@ class TForm1 : public qm::RulerForm {
     // A monitor was added, removed or changed: the form is made again for them, the
     // ruler kept where it stands or brought back onto the nearest monitor.
     void displayChanged();
+    static constexpr UINT_PTR kMonitorCheckTimer = 1;
+    static constexpr UINT kMonitorCheckMs = 1000;
     // The ruler's monitor has another dpi: the scale changes, the zero point stays
     // where it is on the screen.
     void dpiChanged(double scale);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,36 @@ TEST(DesktopChange, BringsTheHandleBackOntoAMonitor) {
         } else {
             EXPECT_EQ(f.Rectangle1.Width, float(c.width)) << c.name;
         }
+    }
+}
+
+// Monitors at the far ends of what a system can report: every computation of the form
+// stays inside an int (the sanitizer build aborts on an overflow) and the ruler stays
+// on a monitor.
+TEST(DesktopModel, ExtremeCoordinatesNeverOverflow) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const std::vector<std::vector<Monitor>> layouts = {
+        {{{kMax - 100, kMax - 100, 1920, 1080}, 1, true}},
+        {{{kMin, kMin, 1920, 1080}, 1, true}, {{kMax - 1920, 0, 1920, 1080}}},
+        {{{0, 0, kMax, kMax}, 1, true}},
+        {{{kMin, kMin, kMax, kMax}, 1, true}, {{kMax / 2, kMax / 2, kMax, kMax}}},
+    };
+    for (const auto& monitors : layouts) {
+        const Desktop d(monitors);
+        qm::RulerState s;
+        qm::RulerForm f;
+        f.createForm(s, d);
+        float turnTo = 0;
+        for (auto key : {qm::RulerKey::Left, qm::RulerKey::Right, qm::RulerKey::Up,
+                         qm::RulerKey::Down, qm::RulerKey::Plus, qm::RulerKey::Minus})
+            f.applyKey(s, key, true, turnTo);
+        EXPECT_TRUE(d.monitorAt(f.pivotX(), f.pivotY()) ||
+                    d.monitorAt(f.pivotX() - 1, f.pivotY() - 1));
+        f.setDesktop(Desktop({kMain}));
+        f.keepHandleOnDesktop(s);
+        EXPECT_TRUE(f.desktop().monitorAt(f.pivotX(), f.pivotY()));
+        const qm::Viewport v = qm::fitViewport(f.rulerGeometry());
+        EXPECT_GE(v.rect.w, 0);
     }
 }
 

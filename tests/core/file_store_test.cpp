@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <functional>
 
+#include <cerrno>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sched.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -138,6 +140,67 @@ TEST_F(FileStoreTest, TheFileThenTheRenameThenTheFolderReachTheDisk) {
         (unsigned long)getpid());
     EXPECT_EQ(steps[1], std::make_pair(Step::Renamed, path));
     EXPECT_EQ(steps[2], std::make_pair(Step::FolderFlushed, dir.string()));
+}
+
+// The same road as the system calls themselves see it, through the store's seam: the
+// file's data flushed before the rename, the folder flushed after it. Without either
+// flush, or with them in another order, this fails.
+TEST_F(FileStoreTest, TheSystemCallsFlushTheFileRenameThenFlushTheFolder) {
+    qm::AtomicFileStore store;
+    std::vector<std::string> calls;
+    const auto real = store.calls;
+    store.calls.fsync = [&](int fd) {
+        struct stat st {};
+        ::fstat(fd, &st);
+        calls.push_back(S_ISDIR(st.st_mode) ? "flush folder" : "flush file");
+        return real.fsync(fd);
+    };
+    store.calls.rename = [&](const char* a, const char* b) {
+        calls.push_back("rename");
+        return real.rename(a, b);
+    };
+    const std::string path = (dir / "quillmark.ini").string();
+    store.replace(path, "old\r\n");
+    EXPECT_EQ(calls, (std::vector<std::string>{"flush file", "rename", "flush folder"}));
+
+    // A flush that fails leaves the old file whole and no temporary file behind.
+    store.calls.fsync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    EXPECT_THROW(store.replace(path, "new\r\n"), qm::IniWriteError);
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+// Run once as root (sudo -E, a portable copy started with sudo), the replacement keeps
+// the user's file the user's: every later close by the user can still write it.
+TEST_F(FileStoreTest, RootKeepsTheFilesOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root";
+    const fs::path path = dir / "quillmark.ini";
+    std::ofstream(path) << "a";
+    ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    qm::AtomicFileStore store;
+    store.replace(path.string(), "b");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+}
+
+// A new file gets the permissions the umask allows, and the process's umask is read by
+// nobody and left as it was.
+TEST_F(FileStoreTest, ANewFileFollowsTheUmask) {
+    const mode_t before = ::umask(027);
+    qm::AtomicFileStore store;
+    const fs::path path = dir / "quillmark.ini";
+    store.replace(path.string(), "a");
+    const mode_t during = ::umask(before);
+    EXPECT_EQ(during, mode_t(027));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 TEST_F(FileStoreTest, ASymbolicLinkStaysALinkAndItsTargetIsReplaced) {

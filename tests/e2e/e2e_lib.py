@@ -134,6 +134,19 @@ class XSession:
         lines = [line.strip() for line in out.splitlines() if "+" in line and "x" in line]
         return lines if every else [line for line in lines if '("' in line]
 
+    def framed(self, name):
+        """Whether a window named `name` stands in a window manager's frame (its parent
+        is not the root window)."""
+        ids = subprocess.run(["xdotool", "search", "--name", f"^{name}$"], env=self.env,
+                             capture_output=True, text=True).stdout.split()
+        for wid in ids:
+            info = subprocess.run(["xwininfo", "-id", wid, "-children"], env=self.env,
+                                  capture_output=True, text=True).stdout
+            parent = [line for line in info.splitlines() if "Parent window id:" in line]
+            if parent and "(the root window)" not in parent[0]:
+                return True
+        return False
+
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True,
                               capture_output=True, text=True).stdout

@@ -107,5 +107,37 @@ class ClickThroughUnderOpenbox(E2ETest):
         self.check_click_through()
 
 
+class AWindowManagerStartedLater(E2ETest):
+    """openbox started after the ruler takes in its window: its frame must still let the
+    clicks beside the bar through, so the ruler notices the manager and shapes itself
+    for it."""
+    start = RulerRoad.start
+
+    def test_clicks_off_the_ruler_still_reach_the_window_below(self):
+        log = self.session.spawn([CLICKLOG, "900", "500", "600", "250"], stdout=subprocess.PIPE,
+                                 text=True, bufsize=1)
+        self.assertEqual(read_line(log), "ready")
+        program = self.start()
+        over_log = blend(GREEN_YELLOW, BAR_ALPHA, under=CLICKLOG_BLUE)
+        wait_for(lambda: near(self.session.screenshot().pixel(*bar_point(150, BAR_PLAIN, START_ANGLE)),
+                              over_log), what="the bar on screen")
+        self.session.spawn(["openbox", "--sm-disable"])
+        wait_for(lambda: "window id" in subprocess.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.session.env,
+            capture_output=True, text=True).stdout, what="openbox")
+        # openbox has framed the ruler's window (its parent is no longer the root), and
+        # the ruler has shaped its window for the frame: its bounding shape is the bar's.
+        wait_for(lambda: self.session.framed("Quillmark"), what="the ruler framed")
+        wait_for(lambda: any("Window shape extents" in subprocess.run(
+            ["xwininfo", "-id", wid, "-shape"], env=self.session.env, capture_output=True,
+            text=True).stdout for wid in self.session.xdotool(
+                "search", "--name", "^Quillmark$").split()), what="the ruler shaped for the frame")
+        ox, oy = 900 + 540, 500 + 190
+        wait_for(lambda: (self.session.xdotool("mousemove", ox, oy, "sleep", 0.1, "click", 1),
+                          (read_line(log, 2) or "").split()[:2] == ["press", "1"])[1],
+                 timeout=20, what="a click beside the bar reaching the window below")
+        program.proc.kill()
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -241,6 +242,39 @@ TEST(Replacement, AReadOnlyFileOrAFolderIsNeverReplaced) {
     EXPECT_EQ(store.read(locked).bytes, "[moji]\r\nsize=20\r\n");
     EXPECT_EQ(store.read(inPlace).status, qm::FileRead::Unreadable);
     SetFileAttributesW(qm::widePath(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A reader holding the file (an indexer, a sync client) when the ruler closes: the
+// replacement waits for it instead of failing at once; the file's attributes stay.
+TEST(Replacement, AReaderHoldingTheFileIsWaitedForAndTheAttributesStay) {
+    const std::string folder = utf8(tempFolder(L"qm-held"));
+    const std::string path = folder + "\\Quillmark.ini";
+    const std::wstring wpath = qm::widePath(path);
+    qm::AtomicFileStore store;
+    store.replace(path, "[moji]\r\nsize=20\r\n");
+    ASSERT_TRUE(SetFileAttributesW(wpath.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    // Held without leave to delete or rename it, for 300 ms.
+    HANDLE reader = CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    std::thread release([reader] {
+        Sleep(300);
+        CloseHandle(reader);
+    });
+    EXPECT_NO_THROW(store.replace(path, "[moji]\r\nsize=9\r\n"));
+    release.join();
+    EXPECT_EQ(store.read(path).bytes, "[moji]\r\nsize=9\r\n");
+    const DWORD attrs = GetFileAttributesW(wpath.c_str());
+    EXPECT_TRUE(attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_HIDDEN));
+    // Held for good: the close reports the failed write (after about a second) and the
+    // old file stays whole.
+    HANDLE keeper = CreateFileW(wpath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(keeper, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(store.replace(path, "[moji]\r\nsize=1\r\n"), qm::IniWriteError);
+    CloseHandle(keeper);
+    EXPECT_EQ(store.read(path).bytes, "[moji]\r\nsize=9\r\n");
+    SetFileAttributesW(wpath.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 // A write killed before its rename leaves its temporary file; the next write of the
