@@ -7,6 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f dist/Quillmark.exe ] || bash scripts/build-windows.sh
+# The Windows benchmarks, which the test command does not build.
+cmake -S . -B build/mingw -DQM_BUILD_BENCH=ON >/dev/null
+cmake --build build/mingw -j"$(nproc)" --target win32_move_bench win32_font_list_bench
 echo "Quillmark.exe: $(stat -c %s dist/Quillmark.exe) bytes; imports:" \
   $(x86_64-w64-mingw32-objdump -p dist/Quillmark.exe | awk '/DLL Name/ {print $3}')
 

@@ -1,6 +1,8 @@
 """Helpers of the end-to-end roads: a private X server with a compositing manager,
 the real program in a folder of its own, xdotool, and screenshots read by pixel."""
 
+import ctypes
+import ctypes.util
 import math
 import os
 import select
@@ -68,6 +70,8 @@ class XSession:
         self.procs = []
         self.size = size
         self.folder = None
+        self._xdisplay = None
+        self.last_name = None
         r, w = os.pipe()
         if monitors:
             self.folder = tempfile.mkdtemp(prefix="quillmark-xorg-")
@@ -152,16 +156,43 @@ class XSession:
                               capture_output=True, text=True).stdout
 
     def screenshot(self, name=None):
+        """The screen as it is now, read a few pixels at a time where a road looks (one
+        small XGetImage each): polling it costs next to nothing. The whole screen is
+        fetched only where it is wanted (`where`, a failure's picture); `name` is what a
+        failure's picture of it is called."""
+        if name:
+            self.last_name = name
+        return LiveScreen(self)
+
+    def whole_screenshot(self, name=None):
+        """The whole screen, kept under `name` among the artifacts when given."""
         data = subprocess.run(["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"], env=self.env,
                               check=True, capture_output=True).stdout
-        shot = Screenshot(data)
         if name:
             os.makedirs(ARTIFACTS, exist_ok=True)
             with open(os.path.join(ARTIFACTS, name + ".ppm"), "wb") as f:
                 f.write(data)
-        return shot
+        return Screenshot(data)
+
+    def pixel(self, x, y):
+        """One pixel of the root window as (r, g, b)."""
+        if self._xdisplay is None:
+            self._xdisplay = _xlib().XOpenDisplay(self.display.encode())
+            if not self._xdisplay:
+                raise RuntimeError(f"cannot open {self.display}")
+        x11 = _xlib()
+        root = x11.XDefaultRootWindow(self._xdisplay)
+        image = x11.XGetImage(self._xdisplay, root, int(x), int(y), 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+        if not image:
+            return (0, 0, 0)
+        value = x11.XGetPixel(image, 0, 0)
+        x11.XDestroyImage(image)
+        return ((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF)
 
     def close(self):
+        if self._xdisplay is not None:
+            _xlib().XCloseDisplay(self._xdisplay)
+            self._xdisplay = None
         for p in reversed(self.procs):
             stop(p)
             for stream in (p.stdout, p.stderr):
@@ -188,6 +219,44 @@ def read_line(proc, timeout=5.0):
     """The next line a child prints, or None when none comes in time."""
     ready, _, _ = select.select([proc.stdout], [], [], timeout)
     return proc.stdout.readline().strip() if ready else None
+
+
+_X11 = None
+
+
+def _xlib():
+    """libX11 through ctypes: the few calls that read a pixel of the screen."""
+    global _X11
+    if _X11 is None:
+        x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XGetImage.restype = ctypes.c_void_p
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XGetPixel.restype = ctypes.c_ulong
+        x11.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        x11.XDestroyImage.argtypes = [ctypes.c_void_p]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        _X11 = x11
+    return _X11
+
+
+class LiveScreen:
+    """The screen read where a road looks: each pixel when asked for; the whole of it
+    only for `where`."""
+
+    def __init__(self, session):
+        self.session = session
+        self.width, self.height = session.size
+
+    def pixel(self, x, y):
+        return self.session.pixel(x, y)
+
+    def where(self, colour, tolerance=8, step=4):
+        return self.session.whole_screenshot().where(colour, tolerance, step)
 
 
 class Screenshot:
@@ -291,3 +360,16 @@ class E2ETest(unittest.TestCase):
             self.fail("QM_PROGRAM is not set")
         self.session = XSession(self.window_manager, self.screen, self.monitors)
         self.addCleanup(self.session.close)
+        self.addCleanup(self.keep_screen_on_failure)
+
+    def keep_screen_on_failure(self):
+        """A failed road leaves the whole screen as it was among the artifacts, named
+        after what it last looked at."""
+        result = getattr(self._outcome, "result", None)
+        failed = result and any(test is self for test, _ in result.failures + result.errors)
+        if failed:
+            try:
+                self.session.whole_screenshot(
+                    f"{self.id().split('.')[-1]}-{self.session.last_name or 'screen'}-failed")
+            except Exception:  # the X server may be what failed
+                pass

@@ -49,6 +49,7 @@ class PicturesRoad(E2ETest):
                         what="the turned bar")
         for along in (20, LENGTH / 2):
             self.assertTrue(near(shot.pixel(*bar_point(along, BAR_PLAIN, ANGLE)), bar, 8))
+        self.session.whole_screenshot("picture-ruler")
         self.keep("picture-ruler", (PIVOT[0] - 50, PIVOT[1] - 50, 510, 340), "ruler.png")
 
         # The menu's first item: the settings window, centred on the screen.
@@ -61,7 +62,7 @@ class PicturesRoad(E2ETest):
         box = (int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"]))
         self.assertEqual(box[2:], (666, 257))
         self.session.xdotool("mousemove", 10, 10, "sleep", 0.5)
-        self.session.screenshot("picture-settings")
+        self.session.whole_screenshot("picture-settings")
         self.keep("picture-settings", box, "settings.png")
 
 

@@ -81,7 +81,7 @@ class WindowsRoad(E2ETest):
                             near(s.pixel(*point), want, 8) and s,
                             timeout=30, what="the bar on screen")
         except AssertionError as e:
-            shot = self.session.screenshot(f"{name}-failed" if name else None)
+            shot = self.session.whole_screenshot(f"{name}-failed" if name else None)
             helpers = [(p.args[0], p.poll()) for p in self.session.procs]  # None: running
             raise AssertionError(f"{e}: {shot.pixel(*point)} at {point}, not {want}; that colour "
                                  f"within {shot.where(want)}; helpers {helpers}; windows: "
