@@ -48,12 +48,21 @@ std::optional<Unit> unitNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string calibrationKey(const MonitorInfo& m) {
-    std::string name = m.name.empty() ? "monitor" : m.name;
+namespace {
+std::string keyOf(std::string name, const MonitorInfo& m) {
     for (char& c : name)
         if (c == '=' || c == '[' || c == ']' || c == ';' || c == '\r' || c == '\n' || c == '\0')
             c = '_';
     return name + " " + std::to_string(m.deviceWidth) + "x" + std::to_string(m.deviceHeight);
+}
+} // namespace
+
+std::string connectorKey(const MonitorInfo& m) {
+    return keyOf(m.name.empty() ? "monitor" : m.name, m);
+}
+
+std::string calibrationKey(const MonitorInfo& m) {
+    return m.identity.empty() ? connectorKey(m) : keyOf(m.identity, m);
 }
 
 double devicePerMm(const MonitorInfo& m, std::optional<double> calibrated) {
@@ -163,7 +172,7 @@ std::optional<double> UnitSettings::calibrationAt(const std::string& key) const 
 
 double UnitChoice::logicalPerUnit() const {
     return qm::logicalPerUnit(unit(), monitor_.scale,
-                              devicePerMm(monitor_, settings.calibrationAt(key_)));
+                              devicePerMm(monitor_, settings.calibrationOf(key_, connectorKey_)));
 }
 
 bool UnitChoice::calibrateWith(float barWidth, std::string_view typedMm,

@@ -28,16 +28,24 @@ inline constexpr double kDefaultLogicalPerMm = 96 / 25.4;
 
 // The monitor that holds the zero point, as the front end sees it.
 struct MonitorInfo {
-    std::string name;    // the system's name for it
+    std::string name; // the system's name for it (its connector or display number)
+    // The monitor itself where the system tells (maker, model and serial number from
+    // its EDID; on Windows its device path); empty where it does not.
+    std::string identity;
     int deviceWidth = 0; // its size in device pixels
     int deviceHeight = 0;
     double scale = 1;           // device pixels per logical unit
     double physicalWidthMm = 0; // as the system reports it; 0 when it does not
 };
 
-// What identifies a monitor across runs: its name and size in device pixels, with the
-// characters an INI key cannot hold replaced.
+// What identifies a monitor across runs, with the characters an INI key cannot hold
+// replaced: the monitor itself and its size in device pixels, so that another monitor
+// on the same port, or the same monitor on another port, is told apart; where the
+// system names no monitor, its connector and size.
 std::string calibrationKey(const MonitorInfo& m);
+// The connector and size: how calibrations were kept before monitors were known by
+// what they are, and still read.
+std::string connectorKey(const MonitorInfo& m);
 
 // Device pixels a millimetre on a monitor: its calibration when there is one, else its
 // reported physical width when plausible (50 to 1000 dpi), else 96 logical units an inch.
@@ -72,8 +80,15 @@ struct UnitSettings {
     void read(const IniFile& ini);
     // The entries to write with the rest at close (none until something was chosen).
     std::vector<IniFile::Entry> entries() const;
+    // A monitor's calibration, under its own key or, saved before monitors were known
+    // by what they are, under its connector's.
     std::optional<double> calibrationOf(const MonitorInfo& m) const {
-        return calibrationAt(calibrationKey(m));
+        return calibrationOf(calibrationKey(m), connectorKey(m));
+    }
+    std::optional<double> calibrationOf(const std::string& key,
+                                        const std::string& connector) const {
+        if (auto v = calibrationAt(key)) return v;
+        return calibrationAt(connector);
     }
     std::optional<double> calibrationAt(const std::string& key) const;
 };
@@ -91,6 +106,7 @@ class UnitChoice {
     void setMonitor(MonitorInfo m) {
         monitor_ = std::move(m);
         key_ = calibrationKey(monitor_);
+        connectorKey_ = connectorKey(monitor_);
     }
 
     Unit unit() const { return settings.unit; }
@@ -98,7 +114,7 @@ class UnitChoice {
         settings.unit = u;
         settings.chosen = true;
     }
-    bool calibrated() const { return settings.calibrations.count(key_) != 0; }
+    bool calibrated() const { return settings.calibrationOf(key_, connectorKey_).has_value(); }
     double logicalPerUnit() const;
     // The face's marks, at `pixelScale` device pixels a unit (asked at every move of a
     // drag: logical units need nothing looked up).
@@ -119,6 +135,7 @@ class UnitChoice {
   private:
     MonitorInfo monitor_;
     std::string key_ = calibrationKey(monitor_);
+    std::string connectorKey_ = connectorKey(monitor_);
 };
 
 } // namespace qm

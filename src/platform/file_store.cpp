@@ -242,8 +242,8 @@ void AtomicFileStore::replace(const std::string& path, const std::string& bytes)
     }
     // The old file's attributes (hidden, say) on the new one, wherever the replacing
     // call did not keep them (the move fallback; wine's replacing call).
-    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (attrs != INVALID_FILE_ATTRIBUTES) {
         const DWORD now = GetFileAttributesW(target.c_str());
         if (now != INVALID_FILE_ATTRIBUTES && (now & kKept) != (attrs & kKept))

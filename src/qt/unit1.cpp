@@ -259,8 +259,17 @@ qm::MonitorInfo TForm1::monitorInfo(const QScreen* screen) {
     if (!screen) return {};
     const QRect g = screen->geometry();
     const qreal dpr = screen->devicePixelRatio();
-    return {screen->name().toStdString(), int(std::lround(g.width() * dpr)),
-            int(std::lround(g.height() * dpr)), dpr, screen->physicalSize().width()};
+    // The monitor itself, from its EDID where the system read one.
+    const QString identity =
+        QStringList{screen->manufacturer(), screen->model(), screen->serialNumber()}
+            .join(QLatin1Char(' '))
+            .simplified();
+    return {screen->name().toStdString(),
+            identity.toStdString(),
+            int(std::lround(g.width() * dpr)),
+            int(std::lround(g.height() * dpr)),
+            dpr,
+            screen->physicalSize().width()};
 }
 
 void TForm1::updateMonitor() {

@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 qm::RulerState rulerState;
@@ -406,12 +407,49 @@ void TForm1::restyle() {
 }
 
 namespace {
+// The monitor shown through a display (\\.\DISPLAY1): its device path, which names the
+// monitor itself and stays when the system numbers its displays anew (on docking), or
+// its friendly name; empty where the display configuration tells nothing.
+std::string monitorIdentity(const wchar_t* gdiName) {
+    UINT32 pathCount = 0, modeCount = 0;
+    if (GetDisplayConfigBufferSizes(QDC_ONLY_ACTIVE_PATHS, &pathCount, &modeCount) != ERROR_SUCCESS)
+        return {};
+    std::vector<DISPLAYCONFIG_PATH_INFO> paths(pathCount);
+    std::vector<DISPLAYCONFIG_MODE_INFO> modes(modeCount);
+    if (QueryDisplayConfig(QDC_ONLY_ACTIVE_PATHS, &pathCount, paths.data(), &modeCount,
+                           modes.data(), nullptr) != ERROR_SUCCESS)
+        return {};
+    for (UINT32 i = 0; i < pathCount; ++i) {
+        DISPLAYCONFIG_SOURCE_DEVICE_NAME source{};
+        source.header.type = DISPLAYCONFIG_DEVICE_INFO_GET_SOURCE_NAME;
+        source.header.size = sizeof source;
+        source.header.adapterId = paths[i].sourceInfo.adapterId;
+        source.header.id = paths[i].sourceInfo.id;
+        if (DisplayConfigGetDeviceInfo(&source.header) != ERROR_SUCCESS ||
+            std::wcscmp(source.viewGdiDeviceName, gdiName) != 0)
+            continue;
+        DISPLAYCONFIG_TARGET_DEVICE_NAME target{};
+        target.header.type = DISPLAYCONFIG_DEVICE_INFO_GET_TARGET_NAME;
+        target.header.size = sizeof target;
+        target.header.adapterId = paths[i].targetInfo.adapterId;
+        target.header.id = paths[i].targetInfo.id;
+        if (DisplayConfigGetDeviceInfo(&target.header) != ERROR_SUCCESS) return {};
+        return qm::win::utf8(target.monitorDevicePath[0] ? target.monitorDevicePath
+                                                         : target.monitorFriendlyDeviceName);
+    }
+    return {};
+}
+
 qm::MonitorInfo monitorInfo(HMONITOR m, double scale) {
     MONITORINFOEXW mi{};
     mi.cbSize = sizeof mi;
     if (!m || !GetMonitorInfoW(m, &mi)) return {};
-    qm::MonitorInfo info{qm::win::utf8(mi.szDevice), int(mi.rcMonitor.right - mi.rcMonitor.left),
-                         int(mi.rcMonitor.bottom - mi.rcMonitor.top), scale, 0};
+    qm::MonitorInfo info{qm::win::utf8(mi.szDevice),
+                         monitorIdentity(mi.szDevice),
+                         int(mi.rcMonitor.right - mi.rcMonitor.left),
+                         int(mi.rcMonitor.bottom - mi.rcMonitor.top),
+                         scale,
+                         0};
     // The physical size the display driver reports for it.
     if (HDC dc = CreateDCW(L"DISPLAY", mi.szDevice, nullptr, nullptr)) {
         info.physicalWidthMm = GetDeviceCaps(dc, HORZSIZE);

@@ -64,14 +64,15 @@ TEST(Units, ACalibrationMakesTheRulersLengthTheKnownOne) {
 }
 
 TEST(Units, BeforeCalibrationAPlausiblePhysicalSizeOr96AnInch) {
-    const qm::MonitorInfo reported{"DP-1", 2560, 1440, 1, 597}; // 109 dpi
-    const qm::MonitorInfo absurd{"VGA", 1024, 768, 1, 1600};    // 16 dpi
-    const qm::MonitorInfo none{"HDMI", 3840, 2160, 2, 0};
+    const qm::MonitorInfo reported{"DP-1", "", 2560, 1440, 1, 597}; // 109 dpi
+    const qm::MonitorInfo absurd{"VGA", "", 1024, 768, 1, 1600};    // 16 dpi
+    const qm::MonitorInfo none{"HDMI", "", 3840, 2160, 2, 0};
     EXPECT_NEAR(qm::devicePerMm(reported, std::nullopt), 2560 / 597.0, 1e-12);
     EXPECT_NEAR(qm::devicePerMm(absurd, std::nullopt), 96 / 25.4, 1e-12);
     EXPECT_NEAR(qm::devicePerMm(none, std::nullopt), 2 * 96 / 25.4, 1e-12);
     EXPECT_EQ(qm::devicePerMm(none, 7.5), 7.5); // a calibration comes first
-    EXPECT_EQ(qm::calibrationKey({"a=b[c]", 1920, 1080, 1, 0}), "a_b_c_ 1920x1080");
+    EXPECT_EQ(qm::calibrationKey({"a=b[c]", "", 1920, 1080, 1, 0}), "a_b_c_ 1920x1080");
+    EXPECT_EQ(qm::calibrationKey({"DP-1", "ACME [x]=1", 1920, 1080, 1, 0}), "ACME _x__1 1920x1080");
 }
 
 // The face of a bar `width` long in `unit`: ticks (first, fifth, tenth), the last one,
@@ -159,8 +160,44 @@ struct MemoryStore : qm::FileStore {
     }
 };
 
+// Monitors are known by what they are where the system tells: another monitor on the
+// same port does not inherit a calibration, the same monitor on another port keeps it,
+// and a calibration saved under the connector's key is still used.
+TEST(Units, AMonitorIsKnownByWhatItIs) {
+    qm::MonitorInfo dell{"DP-1", "DEL DELL U2720Q 1ABC23", 3840, 2160, 1.5, 0};
+    qm::MonitorInfo other = dell;
+    other.identity = "GSM LG HDR 4K 9XYZ";
+    qm::MonitorInfo moved = dell;
+    moved.name = "HDMI-2";
+    qm::MonitorInfo unnamed = dell;
+    unnamed.identity.clear();
+    EXPECT_EQ(qm::calibrationKey(dell), "DEL DELL U2720Q 1ABC23 3840x2160");
+    EXPECT_EQ(qm::calibrationKey(unnamed), "DP-1 3840x2160");
+    EXPECT_EQ(qm::connectorKey(dell), "DP-1 3840x2160");
+
+    qm::UnitChoice u;
+    u.setMonitor(dell);
+    ASSERT_TRUE(u.calibrateWith(300, "85.60", "."));
+    EXPECT_EQ(u.settings.calibrations.count("DEL DELL U2720Q 1ABC23 3840x2160"), 1u);
+    u.setMonitor(moved);
+    EXPECT_TRUE(u.calibrated());
+    u.setMonitor(other);
+    EXPECT_FALSE(u.calibrated());
+
+    // Saved under today's connector key before monitors were known by what they are.
+    qm::UnitChoice old;
+    old.settings.calibrations["DP-1 3840x2160"] = 5.5;
+    old.setMonitor(dell);
+    EXPECT_TRUE(old.calibrated());
+    EXPECT_EQ(old.settings.calibrationOf(dell), 5.5);
+    // Calibrated again, the monitor's own key holds it and wins.
+    ASSERT_TRUE(old.calibrateWith(300, "100", "."));
+    EXPECT_NE(old.settings.calibrationOf(dell), 5.5);
+}
+
 TEST(Units, TheSettingsSectionReadsSanelyAndIsWrittenOnlyOnceChosen) {
-    const qm::MonitorInfo main{"DUMMY0", 1920, 1080, 1, 0}, other{"HDMI-1", 3840, 2160, 2, 0};
+    const qm::MonitorInfo main{"DUMMY0", "", 1920, 1080, 1, 0},
+        other{"HDMI-1", "", 3840, 2160, 2, 0};
     MemoryStore store;
     const auto readFrom = [&](const std::string& text) {
         store.files["q.ini"] = text;
@@ -177,7 +214,7 @@ TEST(Units, TheSettingsSectionReadsSanelyAndIsWrittenOnlyOnceChosen) {
     // A monitor that was not connected when the file was read (plugged in later, or back
     // at the resolution it was calibrated at) finds its calibration; a key written in
     // another case is the same key.
-    const qm::MonitorInfo later{"DP-2", 2560, 1440, 1, 0};
+    const qm::MonitorInfo later{"DP-2", "", 2560, 1440, 1, 0};
     const qm::UnitSettings withLater = readFrom("[unit]\r\nname=mm\r\nDP-2 2560x1440=4.25\r\n");
     EXPECT_EQ(withLater.calibrationOf(later), 4.25);
     EXPECT_FALSE(withLater.calibrationOf(main));
