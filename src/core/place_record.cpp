@@ -5,23 +5,27 @@
 namespace qm {
 
 void PlaceRecord::asked(const WindowPlace& p) {
-    // Asking again for the newest place adds nothing to await.
-    if (!pending_.empty() && pending_.back() == p) return;
-    pending_.push_back(p);
+    // Asking again for the newest place, still awaited, adds nothing to await.
+    if (!pending_.empty() && pending_.back().place == p && !pending_.back().echoed) return;
+    pending_.push_back({p, false});
     if (pending_.size() > kKept) pending_.pop_front();
 }
 
 bool PlaceRecord::isOwn(const WindowPlace& p) {
     // Reports come in the order the requests were made: the echo of a request means
     // every older one has been reported or overtaken, and none of them can come back.
-    const auto it = std::find(pending_.rbegin(), pending_.rend(), p);
+    const auto it = std::find_if(pending_.rbegin(), pending_.rend(),
+                                 [&](const Request& r) { return r.place == p; });
     if (it == pending_.rend()) {
-        pending_.clear();
+        pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                      [](const Request& r) { return r.echoed; }),
+                       pending_.end());
         return false;
     }
-    // The newest request stays awaited until the next one: the window system may report
-    // the same place more than once (a move, then its size), each an echo.
+    // The request stays awaited until a newer one is echoed: the window system may
+    // report the same place more than once (a move, then its size).
     const auto keepFrom = std::prev(it.base());
+    keepFrom->echoed = true;
     pending_.erase(pending_.begin(), keepFrom);
     return true;
 }

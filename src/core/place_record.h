@@ -22,12 +22,14 @@ class PlaceRecord {
     void asked(const WindowPlace& p);
     // The window system reports the window at `p`: true when that is the echo of one of
     // the program's requests (every older one is then overtaken), false when someone
-    // else put it there (every request is then forgotten: the ruler follows the window
-    // from where it now stands, and a later report of a place asked for before, even
-    // the newest, is a move by someone else too).
+    // else put it there. Requests still in flight stay awaited past such a move (their
+    // echoes may come after it); those already echoed do not, so that someone moving
+    // the window back to a place the program had asked for is followed too.
     bool isOwn(const WindowPlace& p);
-    // The newest request, if any is still awaited.
-    const WindowPlace* newest() const { return pending_.empty() ? nullptr : &pending_.back(); }
+    // The newest request, if any.
+    const WindowPlace* newest() const {
+        return pending_.empty() ? nullptr : &pending_.back().place;
+    }
     std::size_t pending() const { return pending_.size(); }
     // Forgets every request: the window was made again or hidden and shown anew.
     void clear() { pending_.clear(); }
@@ -36,7 +38,11 @@ class PlaceRecord {
     // Far more than can be in flight at once; the oldest are dropped past it, so a
     // request whose echo never came (a place the window already had) cannot linger.
     static constexpr std::size_t kKept = 16;
-    std::deque<WindowPlace> pending_;
+    struct Request {
+        WindowPlace place;
+        bool echoed = false;
+    };
+    std::deque<Request> pending_;
 };
 
 } // namespace qm

@@ -40,7 +40,10 @@ class MonitorRoads:
                              "sleep", 0.6)
 
     def drag_bar(self, pivot, by, keys=()):
-        x, y = (round(c) for c in bar_point(150, BAR_PLAIN, START_ANGLE, pivot))
+        return self.drag_bar_at(pivot, START_ANGLE, by, keys)
+
+    def drag_bar_at(self, pivot, angle, by, keys=()):
+        x, y = (round(c) for c in bar_point(150, BAR_PLAIN, angle, pivot))
         self.session.xdotool("mousemove", x, y, "sleep", 0.3,
                              *[a for k in keys for a in ("keydown", k)], "mousedown", 1)
         # A window manager's move starts at the first motion: a small one, as a hand's.
@@ -92,6 +95,37 @@ class MonitorRoads:
         there = self.drag_bar(self.primary_centre, (300, 100), keys=("alt",))
         self.bar_at(START_ANGLE, there, name=f"{self.name}-alt-moved")
         self.quit_from_the_menu(program, there)
+
+    def test_at_once_onto_monitor_2_then_left_a_stretch_an_alt_drag_and_the_menu(self):
+        # The bar dragged onto monitor 2 the moment it is seen (the window manager may
+        # still be taking in the new window): it stays there, and a key after it too.
+        program = self.start()
+        p = self.primary_centre
+        self.bar_at(START_ANGLE, p, timeout=60)
+        there = self.drag_bar(p, (self.to_monitor_2, 0))
+        self.bar_at(START_ANGLE, there, name=f"{self.name}-at-once")
+        self.click_bar(there)
+        self.session.xdotool("key", "Left", "sleep", 0.3, "mousemove", 10, 10)
+        there = (there[0] - 1, there[1])
+        self.bar_at(START_ANGLE, there, name=f"{self.name}-at-once-left")
+        # Back onto the primary, then stretched across onto monitor 2: x = 3700 (or
+        # x = 150 with monitor 2 on the left).
+        back = self.drag_bar(there, (p[0] - there[0], 0))
+        self.bar_at(START_ANGLE, back, name=f"{self.name}-at-once-back")
+        reach = (3700 if self.to_monitor_2 > 0 else 150) - back[0]
+        handle_drag(self.session, (back[0] + 325, back[1] + 25), (back[0] + reach, back[1] + 25),
+                    pause=0.03)
+        angle = math.degrees(math.atan2(25, reach))
+        self.bar_at(angle, back, name=f"{self.name}-at-once-stretched")
+        self.click_bar(back, angle)
+        self.session.xdotool("key", "ctrl+c", "sleep", 0.3)
+        text = wait_for(lambda: (t := clipboard(self.session)).startswith("長さ ") and t,
+                        timeout=20, what="the copied line")
+        self.assertGreater(float(text.split()[1].replace(",", ".")), 2600)
+        # An Alt+drag on the bar, then the menu on the bar where it is drawn.
+        moved = self.drag_bar_at(back, angle, (0, 120), keys=("alt",))
+        self.bar_at(angle, moved, name=f"{self.name}-at-once-alt")
+        self.quit_from_the_menu(program, moved, angle)
 
     def test_a_click_beside_the_bar_leaves_the_keyboard_to_the_window_below(self):
         cx, cy = self.primary_centre

@@ -279,6 +279,9 @@ class WindowsUnderOpenbox(WindowsRoad):
     window_manager = True
 
     def test_ten_fresh_starts_each_answer_a_right_click_with_the_menu(self):
+        # On a loaded machine: two busy loops keep both cores at work meanwhile.
+        for _ in range(2):
+            self.session.spawn(["sh", "-c", "while :; do :; done"])
         for start in range(10):
             with self.subTest(start=start):
                 program = self.start()
