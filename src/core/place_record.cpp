@@ -5,8 +5,9 @@
 namespace qm {
 
 void PlaceRecord::asked(const WindowPlace& p) {
-    // Asking again for the newest place, still awaited, adds nothing to await.
-    if (!pending_.empty() && pending_.back().place == p && !pending_.back().echoed) return;
+    // Asking again for the newest place adds nothing to await: the system reports no
+    // move to where the window already stands or is going.
+    if (!pending_.empty() && pending_.back().place == p) return;
     pending_.push_back({p, false});
     if (pending_.size() > kKept) pending_.pop_front();
 }

@@ -248,10 +248,18 @@ void TForm1::dpiChanged(double scale) {
 }
 
 void TForm1::followPlace() {
-    // A hidden ruler (its owner minimised) is placed again when it is shown.
     RECT r;
-    if (!shown_ || !IsWindowVisible(hwnd) || !GetWindowRect(hwnd, &r)) return;
-    if (places_.isOwn({r.left, r.top, r.right - r.left, r.bottom - r.top})) return;
+    if (!GetWindowRect(hwnd, &r)) return;
+    const qm::WindowPlace at{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    if (!shown_ || !IsWindowVisible(hwnd)) {
+        // A hidden ruler (before its first show, its owner minimised) follows nothing
+        // and is put where the program wants it when it is shown; only the echo of its
+        // newest request is noted.
+        const qm::WindowPlace* p = places_.newest();
+        if (p && *p == at) places_.isOwn(at);
+        return;
+    }
+    if (places_.isOwn(at)) return;
     moveFormTo(int(std::lround(r.left / scale_)) - viewport_.rect.x,
                int(std::lround(r.top / scale_)) - viewport_.rect.y);
     placePieces();
@@ -266,15 +274,19 @@ void TForm1::Show() {
     ShowWindow(keys, SW_SHOWNOACTIVATE);
     SetTimer(hwnd, kMonitorCheckTimer, kMonitorCheckMs, nullptr);
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-    // Moved while it was hidden: shown where the program put it.
+    // Where it stands now is a report like any other (the system told of no place while
+    // the window was hidden): the program's own, or, moved while it was hidden, put
+    // back where the program put it.
     RECT r;
     const qm::WindowPlace* p = places_.newest();
-    if (p && GetWindowRect(hwnd, &r) && (r.left != p->x || r.top != p->y)) {
-        const qm::WindowPlace again = *p;
-        places_.asked(again);
-        SetWindowPos(hwnd, nullptr, again.x, again.y, again.w, again.h,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!p || !GetWindowRect(hwnd, &r)) return;
+    const qm::WindowPlace at{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    if (at == *p) {
+        places_.isOwn(at);
+        return;
     }
+    const qm::WindowPlace again = *p;
+    SetWindowPos(hwnd, nullptr, again.x, again.y, again.w, again.h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm1::takeKeyboard() {
