@@ -106,6 +106,24 @@ void TPlatformExtensions::GetSystemFonts(std::vector<std::string>& FontList) {
     FontList = list.names();
 }
 
+std::string matchingFamily(const std::string& family) {
+    if (!FcInit()) return {};
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(FcPatternCreate(),
+                                                                    FcPatternDestroy);
+    if (!pattern || !FcPatternAddString(pattern.get(), FC_FAMILY,
+                                        reinterpret_cast<const FcChar8*>(family.c_str())))
+        return {};
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
+        FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
+    FcChar8* name = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &name) != FcResultMatch || !name)
+        return {};
+    return reinterpret_cast<const char*>(name);
+}
+
 #endif
 
 } // namespace qm

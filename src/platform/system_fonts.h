@@ -18,6 +18,13 @@ class TPlatformExtensions {
 // The process-wide instance, there before any window.
 TPlatformExtensions& PlatformExtensions();
 
+#ifndef _WIN32
+// The installed family the system draws for `family` (itself when installed, else the
+// closest by the system's own matching), or "" when there is none. One look-up in the
+// system's font cache, whatever the number of installed fonts.
+std::string matchingFamily(const std::string& family);
+#endif
+
 #ifdef _WIN32
 // The rule's list under the user's locale: whole names of the same length, equal
 // without regard to case, as Windows compares them.

@@ -5,6 +5,7 @@
 #include "platform_choice.h"
 #include "program.h"
 #include "ruler_texts.h"
+#include "sample_font.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     QApplication::setQuitOnLastWindowClosed(false); // only the ruler's close ends the program
+    // The toolkit's default family is a generic name no font carries: the installed
+    // family it stands for, so the windows' first texts need no search of every font.
+    QApplication::setFont(qm::drawingFont(QApplication::font()));
     if (qm::shapeExtensionMissing()) {
         std::fprintf(stderr, "%s\n", qm::texts::kNoShapeExtension);
         return 1;

@@ -1,5 +1,10 @@
 #include "sample_font.h"
 
+#include "system_fonts.h"
+
+#include <QFontDatabase>
+#include <QHash>
+
 namespace qm {
 
 namespace {
@@ -21,6 +26,24 @@ FontDesc fromQFont(const QFont& f) {
     d.size = fontSize(f);
     d.style = std::uint8_t((f.bold() ? fsBold : 0) | (f.italic() ? fsItalic : 0) |
                            (f.underline() ? fsUnderline : 0) | (f.strikeOut() ? fsStrikeOut : 0));
+    return d;
+}
+
+QFont drawingFont(const QFont& f) {
+    static QHash<QString, QString> drawn; // family asked for -> family drawn
+    const QString family = f.family();
+    auto it = drawn.constFind(family);
+    if (it == drawn.constEnd()) {
+        QString use = family;
+        if (!QFontDatabase::hasFamily(family)) {
+            const std::string match = matchingFamily(family.toStdString());
+            if (!match.empty()) use = QString::fromStdString(match);
+        }
+        it = drawn.insert(family, use);
+    }
+    if (*it == family) return f;
+    QFont d = f;
+    d.setFamily(*it);
     return d;
 }
 

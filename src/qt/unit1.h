@@ -241,6 +241,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     std::unordered_map<std::string, QStaticText> faceTexts_;
     QRegion lastPainted_;
     bool shown_ = false;
+    bool firstFramePainted_ = false;
     std::unique_ptr<TUnitsForm> unitsForm_;
     const QScreen* unitsScreen_ = nullptr; // the screen the units were last given
 };

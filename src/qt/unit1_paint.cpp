@@ -57,7 +57,7 @@ QTransform barTransform(const qm::BarPart& b) {
 void TForm1::memoriKak(qm::TAlphaColor iro) {
     ++memoriRuns;
     auto& s = rulerState;
-    const QFont font = Form2 ? Form2->lblText->font() : lblDmy->font();
+    const QFont font = qm::drawingFont(Form2 ? Form2->lblText->font() : lblDmy->font());
     const qreal dpr = devicePixelRatioF();
     if (!(font == faceFont_) || dpr != faceDpr_) {
         // Text metrics at 96 DPI: sizes are logical units whatever the screen.
@@ -254,9 +254,21 @@ void TForm1::paintEvent(QPaintEvent*) {
         p.setBrush(toQColor(Circle1Fill));
         p.drawEllipse(QRectF(hr.center().x() - d / 2, hr.center().y() - d / 2, d, d));
         p.setClipRect(hr);
-        p.setFont(lblKakudo.Font);
+        p.setFont(qm::drawingFont(lblKakudo.Font));
         p.setPen(toQColor(lblKakudo.Color));
         p.drawText(hr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, lblKakudo.Text);
+    }
+    if (!firstFramePainted_) {
+        // What the first frame does not need comes after it, from the event loop.
+        firstFramePainted_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                qm::guarded([] {
+                    if (Form2) Form2->fillFontList();
+                });
+            },
+            Qt::QueuedConnection);
     }
 }
 

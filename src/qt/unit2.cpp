@@ -167,6 +167,22 @@ void TForm2::FormCreate() {
     btnMojIroKetei->setText(text(d::kMojIroKeteiCaption));
     setWindowTitle(text(d::kSettingsCaption));
 
+    QFont f = lblText->font();
+    qm::setFontSize(f, d::kSampleStartSize);
+    lblText->setFont(f);
+    // The spin box announces every move of its value; its set-up below therefore
+    // redraws the ruler at size 7, then 12.
+    qm::connectGuarded(SpinBox1, &QSpinBox::valueChanged, this, [this] { SpinBox1Change(); });
+    SpinBox1->setMinimum(d::kSizeMin);
+    SpinBox1->setMaximum(d::kSizeMax);
+    SpinBox1->setValue(d::kSizeStart);
+    SpinBox1->setSingleStep(1);
+    SpinBox1Change();
+}
+
+void TForm2::fillFontList() {
+    if (fontListFilled_) return;
+    fontListFilled_ = true;
     std::vector<std::string> names;
     qm::PlatformExtensions().GetSystemFonts(names);
     QStringList fonts;
@@ -180,18 +196,6 @@ void TForm2::FormCreate() {
     });
     ListBox1->clear();
     ListBox1->addItems(fonts);
-
-    QFont f = lblText->font();
-    qm::setFontSize(f, d::kSampleStartSize);
-    lblText->setFont(f);
-    // The spin box announces every move of its value; its set-up below therefore
-    // redraws the ruler at size 7, then 12.
-    qm::connectGuarded(SpinBox1, &QSpinBox::valueChanged, this, [this] { SpinBox1Change(); });
-    SpinBox1->setMinimum(d::kSizeMin);
-    SpinBox1->setMaximum(d::kSizeMax);
-    SpinBox1->setValue(d::kSizeStart);
-    SpinBox1->setSingleStep(1);
-    SpinBox1Change();
 }
 
 QPushButton* TForm2::angleButton(const char* name) const {
@@ -298,6 +302,7 @@ void TForm2::showRulerState() {
 
 void TForm2::showEvent(QShowEvent* e) {
     if (Form1 && !e->spontaneous()) Form1->placeAbove(this);
+    fillFontList();
     qm::swallowed([&] { showRulerState(); });
     QWidget::showEvent(e);
 }

@@ -44,6 +44,10 @@ class TForm2 : public QWidget {
     qm::TAlphaColor pickedIro = 0;
 
     void FormCreate();
+    // Fills the font list once: after the ruler's first frame, and at the latest when
+    // this window is first shown. Listing thousands of installed families must not
+    // keep the ruler from appearing.
+    void fillFontList();
 
     void angleButtonClick(float angle); // the sixteen angle buttons
     void edNiniKeyDown(int key);
@@ -73,6 +77,7 @@ class TForm2 : public QWidget {
     void showEvent(QShowEvent* e) override;
 
   private:
+    bool fontListFilled_ = false;
     void toggleStyle(void (*set)(QFont&, bool), bool (*get)(const QFont&));
     void showStyles();
 };

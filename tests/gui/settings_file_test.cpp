@@ -61,6 +61,7 @@ class SettingsFileTest : public QObject {
 
     void theSettingsWindowShowsTheLoadedState() {
         start();
+        QTRY_VERIFY(Form2->ListBox1->count() > 0);
         const QString family = Form2->ListBox1->item(Form2->ListBox1->count() / 2)->text();
         program.reset();
         start("[sasi]\r\ncolor=-65536\r\n[moji]\r\nfontfamily=" + family.toUtf8() +

@@ -96,8 +96,8 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(f2->lblText->font().family(), QStringLiteral("MyricaM M"));
         QCOMPARE(qm::fontSize(f2->lblText->font()), 15.0f);
         QCOMPARE(f1->lblKakudo.Font.family(), QStringLiteral("MyricaM M"));
-        // The font list is sorted without regard to case.
-        QVERIFY(f2->ListBox1->count() > 0);
+        // The font list comes after the ruler's first frame, sorted without regard to case.
+        QTRY_VERIFY(f2->ListBox1->count() > 0);
         for (int i = 1; i < f2->ListBox1->count(); ++i)
             QVERIFY(f2->ListBox1->item(i - 1)->text().compare(f2->ListBox1->item(i)->text(),
                                                               Qt::CaseInsensitive) <= 0);
@@ -308,7 +308,32 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(qm::fromQFont(f1->lblKakudo.Font).style, qm::fromQFont(now).style);
     }
 
+    void theFontListWaitsForTheFirstFrameOrTheWindow() {
+        // Listing every installed family is kept off the road to the ruler's first
+        // frame: creation lists nothing, the frame's aftermath or the settings
+        // window's first showing does, once.
+        program.reset();
+        for (const bool showSettings : {false, true}) {
+            program = startProgram();
+            QCOMPARE(Form2->ListBox1->count(), 0);
+            if (showSettings) {
+                Form2->show();
+                QVERIFY(Form2->ListBox1->count() > 0);
+            } else {
+                Form1->show();
+                QTRY_VERIFY(Form2->ListBox1->count() > 0);
+            }
+            const int count = Form2->ListBox1->count();
+            Form1->repaint();
+            QCoreApplication::processEvents();
+            QCOMPARE(Form2->ListBox1->count(), count);
+            program.reset();
+        }
+        init();
+    }
+
     void theFontListAndSizeChangeTheSample() {
+        QTRY_VERIFY(f2->ListBox1->count() > 0);
         const int runs = f1->memoriRuns;
         const QString family = f2->lblText->font().family();
         f2->ListBox1->clearSelection();
