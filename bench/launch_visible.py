@@ -22,6 +22,9 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 from e2e_lib import BAR_ALPHA, BAR_PLAIN, GREEN_YELLOW, XSession, bar_point, blend, near  # noqa: E402
 
+# Wine's servers outlive the call that starts them and keep its pipes open: never
+# capture their output.
+QUIET = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 
@@ -45,10 +48,10 @@ def launch_ms(session, argv, env, folder):
     proc.wait()
     if argv[0] == "wine":
         # The program outlives its loader: the server ends it, then starts again warm.
-        subprocess.run(["wineserver", "-k"], env=env, capture_output=True)
-        subprocess.run(["wineserver", "-w"], env=env, capture_output=True)
-        subprocess.run(["wineserver", "-p"], env=env, capture_output=True)
-        subprocess.run(["wine", "cmd", "/c", "exit"], env=env, capture_output=True)
+        subprocess.run(["wineserver", "-k"], env=env, **QUIET)
+        subprocess.run(["wineserver", "-w"], env=env, **QUIET)
+        subprocess.run(["wineserver", "-p"], env=env, **QUIET)
+        subprocess.run(["wine", "cmd", "/c", "exit"], env=env, **QUIET)
     return ms
 
 
@@ -65,8 +68,8 @@ def main():
         shutil.copy2(program, exe)
         argv = ["wine", exe] if exe.lower().endswith(".exe") else [exe]
         if argv[0] == "wine":
-            subprocess.run(["wineserver", "-k"], env=env, capture_output=True)
-            subprocess.run(["wineserver", "-p"], env=env, capture_output=True)
+            subprocess.run(["wineserver", "-k"], env=env, **QUIET)
+            subprocess.run(["wineserver", "-p"], env=env, **QUIET)
         launch_ms(session, argv, env, folder)  # warm: caches built
         times = [launch_ms(session, argv, env, folder) for _ in range(runs)]
         shown = [t for t in times if t is not None]
@@ -74,7 +77,7 @@ def main():
               f"{statistics.median(shown):.0f} ms (runs {[round(t) for t in shown]})"
               if shown else "the ruler never showed")
         if argv[0] == "wine":
-            subprocess.run(["wineserver", "-k"], env=env, capture_output=True)
+            subprocess.run(["wineserver", "-k"], env=env, **QUIET)
     finally:
         session.close()
         shutil.rmtree(folder, ignore_errors=True)

@@ -172,17 +172,6 @@ int CALLBACK hasFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found)
     *reinterpret_cast<bool*>(found) = true;
     return 0;
 }
-
-bool installed(const wchar_t* family) {
-    LOGFONTW lf{};
-    lf.lfCharSet = DEFAULT_CHARSET;
-    wcsncpy(lf.lfFaceName, family, LF_FACESIZE - 1);
-    bool found = false;
-    HDC dc = GetDC(nullptr);
-    EnumFontFamiliesExW(dc, &lf, hasFamily, LPARAM(&found), 0);
-    ReleaseDC(nullptr, dc);
-    return found;
-}
 } // namespace
 
 // `c` laid over the opaque `under` by its alpha.
@@ -242,6 +231,17 @@ using qm::win::wide;
 
 namespace qm::win {
 
+bool familyInstalled(const wchar_t* family) {
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(lf.lfFaceName, family, LF_FACESIZE - 1);
+    bool found = false;
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(dc, &lf, hasFamily, LPARAM(&found), 0);
+    ReleaseDC(nullptr, dc);
+    return found;
+}
+
 HFONT japaneseUiFont(int pixels, int weight, bool italic, bool underline, bool strikeOut) {
     // Japanese captions need a family that has their glyphs; the system's own dialog
     // font may not (it shows them as empty boxes under some systems).
@@ -249,7 +249,7 @@ HFONT japaneseUiFont(int pixels, int weight, bool italic, bool underline, bool s
         static const wchar_t* const families[] = {L"Yu Gothic UI", L"Meiryo UI", L"MS UI Gothic",
                                                   L"IPAGothic", L"IPAPGothic"};
         for (const wchar_t* f : families)
-            if (installed(f)) return std::wstring(f);
+            if (familyInstalled(f)) return std::wstring(f);
         return wide(systemFontFamily());
     }();
     return CreateFontW(-pixels, 0, 0, 0, weight, italic, underline, strikeOut, DEFAULT_CHARSET,

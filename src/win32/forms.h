@@ -71,6 +71,11 @@ class TForm2 {
     void ImageControl2Click();
 
     void Show();
+    // Fills the font list once: after the ruler's first frame (posted as
+    // kFillFontListMessage), and at the latest when this window is first shown. Listing
+    // thousands of installed families must not keep the ruler from appearing.
+    void fillFontList();
+    static constexpr UINT kFillFontListMessage = WM_APP + 1;
     // Whenever the window is shown it shows the ruler as it is: the sample's size in the
     // size box, its family chosen in the font list, its styles as pressed buttons, and
     // the bar's colour chosen in the colour list when it is a named colour.
@@ -93,6 +98,7 @@ class TForm2 {
     double scale() const { return scale_; }
 
   private:
+    bool fontListFilled_ = false;
     static LRESULT CALLBACK wndProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK editProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
     // The fonts at the current scale, the old ones deleted.
@@ -149,6 +155,8 @@ extern TForm2* Form2;
 extern TForm5* Form5;
 
 namespace qm::win {
+// Whether a family of that name is installed: one look-up by name.
+bool familyInstalled(const wchar_t* family);
 // A font for Japanese user texts that the system has, at `pixels` high.
 HFONT japaneseUiFont(int pixels, int weight = FW_NORMAL, bool italic = false,
                      bool underline = false, bool strikeOut = false);

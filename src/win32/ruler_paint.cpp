@@ -37,6 +37,43 @@ Gdiplus::Color withOpacity(qm::TAlphaColor c, float opacity) {
                           BYTE(c & 0xFF));
 }
 
+// A family's own font file, in a collection of the program's own. GDI+ finds a family
+// by name in its collection of every installed font, which wine builds the first time
+// one is asked for, at a cost that grows with the installed fonts (0.7 s with 3,000
+// families): taken from the font's own data, the family needs none of that and draws
+// the same glyphs. Null when the font's data cannot be had (not an outline font).
+const Gdiplus::PrivateFontCollection* ownCollection(const std::wstring& name) {
+    static std::vector<std::pair<std::wstring, std::unique_ptr<Gdiplus::PrivateFontCollection>>>
+        kept; // the fonts made from them refer to them
+    for (const auto& [n, c] : kept)
+        if (_wcsicmp(n.c_str(), name.c_str()) == 0) return c.get();
+    std::unique_ptr<Gdiplus::PrivateFontCollection> fonts;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                             DEFAULT_PITCH, name.substr(0, LF_FACESIZE - 1).c_str());
+    if (dc && font) {
+        HGDIOBJ before = SelectObject(dc, font);
+        wchar_t face[LF_FACESIZE] = {};
+        GetTextFaceW(dc, LF_FACESIZE, face);
+        // A collection's file ('ttcf') holds every face of it; a plain font file is table 0.
+        DWORD table = 0x66637474, size = GetFontData(dc, table, 0, nullptr, 0);
+        if (size == GDI_ERROR || size == 0) size = GetFontData(dc, table = 0, 0, nullptr, 0);
+        if (_wcsicmp(face, name.c_str()) == 0 && size != GDI_ERROR && size > 0) {
+            std::vector<BYTE> data(size);
+            auto c = std::make_unique<Gdiplus::PrivateFontCollection>();
+            if (GetFontData(dc, table, 0, data.data(), size) == size &&
+                c->AddMemoryFont(data.data(), INT(size)) == Gdiplus::Ok)
+                fonts = std::move(c);
+        }
+        SelectObject(dc, before);
+    }
+    if (font) DeleteObject(font);
+    if (dc) DeleteDC(dc);
+    kept.emplace_back(name, std::move(fonts));
+    return kept.back().second.get();
+}
+
 // A GDI+ font for a font description; a family that is not installed falls back to
 // a generic one, as the settings file may name any family.
 std::unique_ptr<Gdiplus::Font> makeFont(const qm::FontDesc& d) {
@@ -49,6 +86,14 @@ std::unique_ptr<Gdiplus::Font> makeFont(const qm::FontDesc& d) {
     const std::wstring candidates[] = {wide(d.family), wide(qm::win::systemFontFamily()), L"Arial",
                                        L"Liberation Sans"};
     for (const auto& name : candidates) {
+        if (!qm::win::familyInstalled(name.c_str())) continue;
+        if (const auto* own = ownCollection(name)) {
+            Gdiplus::FontFamily family(name.c_str(), own);
+            if (family.IsAvailable()) {
+                auto f = std::make_unique<Gdiplus::Font>(&family, size, style, Gdiplus::UnitPixel);
+                if (f->GetLastStatus() == Gdiplus::Ok) return f;
+            }
+        }
         Gdiplus::FontFamily family(name.c_str());
         if (!family.IsAvailable()) continue;
         auto f = std::make_unique<Gdiplus::Font>(&family, size, style, Gdiplus::UnitPixel);

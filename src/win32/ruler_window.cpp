@@ -274,6 +274,11 @@ void TForm1::Show() {
     ShowWindow(keys, SW_SHOWNOACTIVATE);
     SetTimer(hwnd, kMonitorCheckTimer, kMonitorCheckMs, nullptr);
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    if (!fontListAsked_) {
+        // What the first frame does not need comes after it, from the message loop.
+        fontListAsked_ = true;
+        if (Form2 && Form2->hwnd) PostMessageW(Form2->hwnd, TForm2::kFillFontListMessage, 0, 0);
+    }
     // Where it stands now is a report like any other (the system told of no place while
     // the window was hidden): the program's own, or, moved while it was hidden, put
     // back where the program put it.

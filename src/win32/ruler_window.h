@@ -179,6 +179,7 @@ class TForm1 : public qm::RulerForm {
     qm::Viewport viewport_{};
     double scale_ = 1;
     bool shown_ = false;
+    bool fontListAsked_ = false;
     HFONT tooltipFont_ = nullptr;
 
     // The layered window's pixels: a top-down premultiplied DIB.

@@ -210,15 +210,6 @@ void TForm2::FormCreate() {
     SetWindowTextW(btnMojIroKetei, wide(d::kMojIroKeteiCaption).c_str());
     SetWindowTextW(hwnd, wide(d::kSettingsCaption).c_str());
 
-    std::vector<std::string> names;
-    qm::PlatformExtensions().GetSystemFonts(names);
-    qm::win::sortFamilies(names);
-    SendMessageW(ListBox1, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(ListBox1, LB_RESETCONTENT, 0, 0);
-    for (const auto& n : names)
-        SendMessageW(ListBox1, LB_ADDSTRING, 0, LPARAM(wide(n).c_str()));
-    SendMessageW(ListBox1, WM_SETREDRAW, TRUE, 0);
-
     qm::FontDesc f = lblTextFont;
     f.size = d::kSampleStartSize;
     setSampleFont(f);
@@ -250,7 +241,21 @@ void TForm2::setSampleFont(const qm::FontDesc& font) {
     if (old) DeleteObject(old);
 }
 
+void TForm2::fillFontList() {
+    if (fontListFilled_) return;
+    fontListFilled_ = true;
+    std::vector<std::string> names;
+    qm::PlatformExtensions().GetSystemFonts(names);
+    qm::win::sortFamilies(names);
+    SendMessageW(ListBox1, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(ListBox1, LB_RESETCONTENT, 0, 0);
+    for (const auto& n : names)
+        SendMessageW(ListBox1, LB_ADDSTRING, 0, LPARAM(wide(n).c_str()));
+    SendMessageW(ListBox1, WM_SETREDRAW, TRUE, 0);
+}
+
 void TForm2::Show() {
+    fillFontList();
     qm::win::swallowed([&] { showRulerState(); });
     if (!Visible()) centreOnRulerMonitor(hwnd);
     ShowWindow(hwnd, SW_SHOW);
@@ -280,6 +285,9 @@ LRESULT TForm2::handle(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_CLOSE:
         ShowWindow(hwnd, SW_HIDE);
+        return 0;
+    case kFillFontListMessage:
+        qm::win::guarded([&] { fillFontList(); });
         return 0;
     case WM_COMMAND:
         command(LOWORD(wp), HIWORD(wp));

@@ -249,6 +249,34 @@ TEST_F(Win32Settings, AColourOrFontChangeNeverMovesTheRulerAsInTheQtBuild) {
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(Win32Settings, TheFontListWaitsForTheRulersFirstFrameOrTheWindow) {
+    // Listing every installed family is kept off the road to the ruler's first frame:
+    // creation lists nothing, the ruler's showing asks for the list through the message
+    // loop, and the settings window's first showing lists it at once.
+    auto count = [] { return SendMessageW(Form2->ListBox1, LB_GETCOUNT, 0, 0); };
+    for (const bool showSettings : {false, true}) {
+        program.reset();
+        program = qm::win::createWindows();
+        f = Form1;
+        EXPECT_EQ(count(), 0) << showSettings;
+        if (showSettings) {
+            Form2->Show();
+            EXPECT_GT(count(), 0);
+        } else {
+            f->Show();
+            EXPECT_EQ(count(), 0);
+            pump();
+            EXPECT_GT(count(), 0);
+        }
+        const LRESULT n = count();
+        f->Show();
+        Form2->Show();
+        pump();
+        EXPECT_EQ(count(), n) << "listed once";
+    }
+    f2 = Form2;
+}
+
 TEST_F(Win32Settings, ShownItShowsTheLoadedSizeFamilyStylesAndColour) {
     const int count = int(SendMessageW(f2->ListBox1, LB_GETCOUNT, 0, 0));
     ASSERT_GT(count, 0);
