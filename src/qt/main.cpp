@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false); // only the ruler's close ends the program
     // The toolkit's default family is a generic name no font carries: the installed
     // family it stands for, so the windows' first texts need no search of every font.
-    QApplication::setFont(qm::drawingFont(QApplication::font()));
+    if (const QFont f = qm::drawingFont(QApplication::font()); f != QApplication::font())
+        QApplication::setFont(f);
     if (qm::shapeExtensionMissing()) {
         std::fprintf(stderr, "%s\n", qm::texts::kNoShapeExtension);
         return 1;
