@@ -60,6 +60,7 @@ std::string utf16ToUtf8(std::string_view b, bool bigEndian) {
         }
         appendUtf8(out, (u >= 0xD800 && u <= 0xDFFF) ? char32_t(0xFFFD) : char32_t(u));
     }
+    if (b.size() % 2 != 0) appendUtf8(out, 0xFFFD); // a last byte with no partner
     return out;
 }
 

@@ -49,13 +49,56 @@ std::optional<Unit> unitNamed(std::string_view name) {
 }
 
 namespace {
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// A key whose line would read back as another key or none: the file's reader trims
+// blanks round a key and takes a line starting with '#' or ';' for a comment. Such a
+// first character is written as %XX, and '%' too, so that every key reads back.
+std::string escapedKey(std::string_view key) {
+    std::string out;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(key[i]);
+        if (c == '%' || (i == 0 && (c == ' ' || c == '\t' || c == '#' || c == ';'))) {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 std::string keyOf(std::string name, const MonitorInfo& m) {
     for (char& c : name)
         if (c == '=' || c == '[' || c == ']' || c == ';' || c == '\r' || c == '\n' || c == '\0')
             c = '_';
-    return name + " " + std::to_string(m.deviceWidth) + "x" + std::to_string(m.deviceHeight);
+    return escapedKey(name + " " + std::to_string(m.deviceWidth) + "x" +
+                      std::to_string(m.deviceHeight));
 }
 } // namespace
+
+std::string unescapedKey(std::string_view key) {
+    std::string out;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const int hi = key[i] == '%' && i + 2 < key.size() ? hexDigit(key[i + 1]) : -1;
+        const int lo = hi >= 0 ? hexDigit(key[i + 2]) : -1;
+        if (lo >= 0) {
+            out += char(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += key[i];
+        }
+    }
+    return out;
+}
 
 std::string connectorKey(const MonitorInfo& m) {
     return keyOf(m.name.empty() ? "monitor" : m.name, m);
@@ -145,7 +188,9 @@ std::string measurementTextIn(Unit unit, double logicalPerUnit, float width,
 
 void UnitSettings::read(const IniFile& ini) {
     const std::string name = ini.ReadString(kUnitSection, "name", "");
-    unit = unitNamed(name).value_or(Unit::Logical);
+    const auto known = unitNamed(name);
+    unit = known.value_or(Unit::Logical);
+    unreadName = known ? "" : name;
     chosen = !name.empty();
     // Every monitor's calibration, not only those connected now: a monitor plugged in
     // later, or back at the resolution it was calibrated at, finds its own.
@@ -158,14 +203,23 @@ void UnitSettings::read(const IniFile& ini) {
 
 std::vector<IniFile::Entry> UnitSettings::entries() const {
     if (!chosen && calibrations.empty()) return {};
-    std::vector<IniFile::Entry> out{{kUnitSection, "name", unitName(unit)}};
+    std::vector<IniFile::Entry> out{
+        {kUnitSection, "name", unreadName.empty() ? std::string(unitName(unit)) : unreadName}};
     for (const auto& [key, perMm] : calibrations)
         out.push_back({kUnitSection, key, number(perMm)});
     return out;
 }
 
 std::optional<double> UnitSettings::calibrationAt(const std::string& key) const {
-    const auto it = calibrations.find(key);
+    auto it = calibrations.find(key);
+    if (it == calibrations.end()) {
+        // Written before keys were escaped: as the name was, read back without the
+        // blanks round it.
+        std::string plain = unescapedKey(key);
+        const auto first = plain.find_first_not_of(" \t");
+        plain.erase(0, first == std::string::npos ? plain.size() : first);
+        if (plain != key) it = calibrations.find(plain);
+    }
     if (it == calibrations.end()) return std::nullopt;
     return it->second;
 }
@@ -187,7 +241,7 @@ bool UnitChoice::calibrateWith(float barWidth, std::string_view typedMm,
 }
 
 std::string UnitChoice::status() const {
-    return key_ + ": " + (calibrated() ? texts::kCalibrated : texts::kNotCalibrated);
+    return unescapedKey(key_) + ": " + (calibrated() ? texts::kCalibrated : texts::kNotCalibrated);
 }
 
 } // namespace qm

@@ -43,6 +43,8 @@ struct MonitorInfo {
 // on the same port, or the same monitor on another port, is told apart; where the
 // system names no monitor, its connector and size.
 std::string calibrationKey(const MonitorInfo& m);
+// A key as the monitor's name had it (the %XX a key's escaping wrote read back).
+std::string unescapedKey(std::string_view key);
 // The connector and size: how calibrations were kept before monitors were known by
 // what they are, and still read.
 std::string connectorKey(const MonitorInfo& m);
@@ -74,6 +76,9 @@ struct UnitSettings {
     Unit unit = Unit::Logical;
     std::map<std::string, double> calibrations; // key: calibrationKey; device px a mm
     bool chosen = false; // a unit or a calibration was chosen: the section is written
+    // A unit name the program does not know, as the file has it: written back as it is
+    // until the user chooses a unit.
+    std::string unreadName;
 
     // Reads the unit and every calibration in the file; unknown or damaged values give
     // logical units and "not calibrated".
@@ -112,6 +117,7 @@ class UnitChoice {
     Unit unit() const { return settings.unit; }
     void choose(Unit u) {
         settings.unit = u;
+        settings.unreadName.clear();
         settings.chosen = true;
     }
     bool calibrated() const { return settings.calibrationOf(key_, connectorKey_).has_value(); }

@@ -264,6 +264,16 @@ TEST_F(IniFileTest, Utf16FilesOfEitherByteOrderAreReadAndKeepTheirEncoding) {
     }
 }
 
+TEST_F(IniFileTest, AnOddLastByteOfAUtf16FileIsKeptAsAReplacementCharacter) {
+    for (bool be : {false, true}) {
+        SCOPED_TRACE(be ? "UTF-16BE" : "UTF-16LE");
+        file() = utf16(u"[moji]\r\nfontfamily=A", be) + "\x41";
+        EXPECT_EQ(ini.ReadString("moji", "fontfamily", ""), "A\uFFFD");
+        ini.WriteString("moji", "style", "fsBold");
+        EXPECT_EQ(file(), utf16(u"[moji]\r\nfontfamily=A\uFFFD\r\nstyle=fsBold\r\n", be));
+    }
+}
+
 TEST_F(IniFileTest, ANulEndsANameOrAValue) {
     using namespace std::string_literals;
     file() = "[sasi]\r\ncolor\0junk=12\r\n[moji]\r\nfontfamily=Ab\0cd\r\nsize= \"8\0\"\r\n"s;

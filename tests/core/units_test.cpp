@@ -227,6 +227,19 @@ TEST(Units, TheSettingsSectionReadsSanelyAndIsWrittenOnlyOnceChosen) {
         EXPECT_EQ(bad.unit, Unit::Logical) << value;
         EXPECT_FALSE(bad.calibrationOf(main)) << value;
     }
+    // A unit name the program does not know is kept as the file has it until a unit is
+    // chosen; a calibration alone does not overwrite it.
+    for (const char* name : {"MM", "INCH", "\xEF\xBD\x8D\xEF\xBD\x8D", "furlong"}) {
+        qm::UnitChoice choice;
+        choice.settings = readFrom(std::string("[unit]\r\nname=") + name + "\r\n");
+        EXPECT_EQ(choice.unit(), Unit::Logical) << name;
+        EXPECT_EQ(choice.settings.entries().front().value, name);
+        choice.setMonitor(main);
+        ASSERT_TRUE(choice.calibrateWith(300.96f, "100", "."));
+        EXPECT_EQ(choice.settings.entries().front().value, name);
+        choice.choose(Unit::Cm);
+        EXPECT_EQ(choice.settings.entries().front().value, "cm");
+    }
     // Nothing chosen: nothing written.
     EXPECT_TRUE(qm::UnitSettings{}.entries().empty());
     qm::UnitSettings chosen;
@@ -240,6 +253,50 @@ TEST(Units, TheSettingsSectionReadsSanelyAndIsWrittenOnlyOnceChosen) {
     }
     EXPECT_EQ(store.files["q.ini"], "[unit]\r\nname=inch\r\nDUMMY0 1920x1080=3.0096\r\n");
     EXPECT_EQ(readFrom(store.files["q.ini"]).calibrationOf(main), 3.0096);
+}
+
+// Monitors whose names would make a key line read back as a comment or lose its
+// leading blanks: the key is escaped and every calibration comes back; keys written
+// before the escaping still read.
+TEST(Units, EveryMonitorNameGivesAKeyThatReadsBack) {
+    MemoryStore store;
+    const struct {
+        const char* name;
+        const char* key;
+        const char* shown; // in the units window's state line
+    } cases[] = {{"#1", "%231 1920x1080", "#1 1920x1080"},
+                 {" lead", "%20lead 1920x1080", " lead 1920x1080"},
+                 {"\tTab", "%09Tab 1920x1080", "\tTab 1920x1080"},
+                 {";x", "_x 1920x1080", "_x 1920x1080"},
+                 {"50%", "50%25 1920x1080", "50% 1920x1080"},
+                 {"a#b c", "a#b c 1920x1080", "a#b c 1920x1080"},
+                 {"DP-1", "DP-1 1920x1080", "DP-1 1920x1080"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qm::MonitorInfo m{c.name, "", 1920, 1080, 1, 0};
+        EXPECT_EQ(qm::calibrationKey(m), c.key);
+        qm::UnitChoice choice;
+        choice.setMonitor(m);
+        ASSERT_TRUE(choice.calibrateWith(300.96f, "100", "."));
+        EXPECT_EQ(choice.status().rfind(std::string(c.shown) + ": ", 0), 0u) << choice.status();
+        store.files.clear();
+        {
+            qm::IniFile ini("q.ini", store);
+            ini.WriteAll(choice.settings.entries());
+        }
+        qm::IniFile ini("q.ini", store);
+        qm::UnitSettings back;
+        back.read(ini);
+        ASSERT_TRUE(back.calibrationOf(m)) << store.files["q.ini"];
+        EXPECT_DOUBLE_EQ(*back.calibrationOf(m), *choice.settings.calibrationOf(m));
+    }
+    // Written before: "50% 1920x1080" as it stood, " lead 1920x1080" trimmed on reading.
+    store.files["q.ini"] = "[unit]\r\n50% 1920x1080=4.25\r\n lead 1920x1080=5.5\r\n";
+    qm::IniFile ini("q.ini", store);
+    qm::UnitSettings old;
+    old.read(ini);
+    EXPECT_EQ(old.calibrationOf({"50%", "", 1920, 1080, 1, 0}), 4.25);
+    EXPECT_EQ(old.calibrationOf({" lead", "", 1920, 1080, 1, 0}), 5.5);
 }
 
 } // namespace
