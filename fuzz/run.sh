@@ -9,12 +9,13 @@ CXX=clang++ cmake -S fuzz -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" -j"$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for t in ini integer style angle; do
+for t in ini integer style angle unit; do
   mkdir -p "$work/$t"
   cp fuzz/corpus/$t/* "$work/$t/"
   echo "fuzzing $t for ${seconds}s"
-  "$build/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/" \
+  # Inputs up to 8 KiB: a value's 2,047-character cut is reached.
+  "$build/fuzz_$t" -max_total_time="$seconds" -max_len=8192 -print_final_stats=1 -artifact_prefix="$work/" \
     "$work/$t" 2>"$work/$t.log" || { tail -40 "$work/$t.log"; echo "fuzz_$t failed"; exit 1; }
   grep -E "stat::number_of_executed_units" "$work/$t.log" || true
 done
-echo "fuzzing: no crash in 4 targets"
+echo "fuzzing: no crash in 5 targets"

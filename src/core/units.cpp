@@ -50,6 +50,10 @@ std::optional<Unit> unitNamed(std::string_view name) {
 
 namespace {
 constexpr char kHex[] = "0123456789ABCDEF";
+// What the file's reader trims round a key or a value, and what it takes for a
+// comment at a line's start.
+constexpr char kBlanks[] = " \t\v\f\x1a";
+constexpr char kBlanksAndComments[] = " \t\v\f\x1a#;";
 
 // A key whose line would read back as another key or none: the file's reader trims
 // blanks round a key and takes a line starting with '#' or ';' for a comment. Such a
@@ -58,7 +62,8 @@ std::string escapedKey(std::string_view key) {
     std::string out;
     for (std::size_t i = 0; i < key.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(key[i]);
-        if (c == '%' || (i == 0 && (c == ' ' || c == '\t' || c == '#' || c == ';'))) {
+        if (c == '%' || (i == 0 && std::string_view(kBlanksAndComments).find(char(c)) !=
+                                       std::string_view::npos)) {
             out += '%';
             out += kHex[c >> 4];
             out += kHex[c & 15];
@@ -187,7 +192,10 @@ std::string measurementTextIn(Unit unit, double logicalPerUnit, float width,
 }
 
 void UnitSettings::read(const IniFile& ini) {
-    const std::string name = ini.ReadString(kUnitSection, "name", "");
+    std::string name = ini.ReadString(kUnitSection, "name", "");
+    // A value cut at a NUL can end in a blank the reader would trim from a whole line.
+    const auto last = name.find_last_not_of(kBlanks);
+    name.erase(last == std::string::npos ? 0 : last + 1);
     const auto known = unitNamed(name);
     unit = known.value_or(Unit::Logical);
     unreadName = known ? "" : name;
@@ -216,7 +224,7 @@ std::optional<double> UnitSettings::calibrationAt(const std::string& key) const 
         // Written before keys were escaped: as the name was, read back without the
         // blanks round it.
         std::string plain = unescapedKey(key);
-        const auto first = plain.find_first_not_of(" \t");
+        const auto first = plain.find_first_not_of(kBlanks);
         plain.erase(0, first == std::string::npos ? plain.size() : first);
         if (plain != key) it = calibrations.find(plain);
     }

@@ -240,6 +240,10 @@ TEST(Units, TheSettingsSectionReadsSanelyAndIsWrittenOnlyOnceChosen) {
         choice.choose(Unit::Cm);
         EXPECT_EQ(choice.settings.entries().front().value, "cm");
     }
+    // A value cut at a NUL reads without the blank before it, as a whole line would.
+    const qm::UnitSettings cut = readFrom(std::string("[unit]\r\nname=cm\v\0une\r\n", 21));
+    EXPECT_EQ(cut.unit, Unit::Cm);
+    EXPECT_EQ(cut.entries().front().value, "cm");
     // Nothing chosen: nothing written.
     EXPECT_TRUE(qm::UnitSettings{}.entries().empty());
     qm::UnitSettings chosen;
