@@ -26,6 +26,9 @@ int noDisplay(int argc, char** argv, const qm::PlatformChoice& c) {
     if (c.tellWayland && !QDir(plugins).entryList({"libqwayland*"}).isEmpty()) {
         qputenv("QT_QPA_PLATFORM", "wayland");
         QApplication app(argc, argv);
+        qm::onTerminationSignals(&app, [](int) {
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        });
         QMessageBox::critical(nullptr, QStringLiteral("Quillmark"),
                               QString::fromUtf8(qm::texts::kNeedsXWayland));
     }
@@ -34,6 +37,7 @@ int noDisplay(int argc, char** argv, const qm::PlatformChoice& c) {
 } // namespace
 
 int main(int argc, char** argv) {
+    qm::catchTerminationSignals();
 #ifdef Q_OS_LINUX
     const qm::PlatformChoice choice = qm::choosePlatform(
         std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
@@ -53,13 +57,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    auto program = qm::createWindows();
     // However the program ends, the settings are written: a termination signal takes
     // the close road without questions, a lost display writes them as the process
-    // goes, and a session that saves its state gets them written at once.
+    // goes, and a session that saves its state gets them written at once. A signal
+    // while the windows are made (a start-up report open) closes the report and ends
+    // the program once they stand.
+    static bool started = false, endAsked = false;
     qm::onTerminationSignals(&app, [](int) {
-        if (Form1) Form1->endWithoutQuestion();
+        if (started) {
+            if (Form1) Form1->endWithoutQuestion();
+            return;
+        }
+        endAsked = true;
+        if (QWidget* report = QApplication::activeModalWidget()) report->close();
     });
+    auto program = qm::createWindows();
+    started = true;
+    if (endAsked) {
+        Form1->writeBeforeExit();
+        return 0;
+    }
     qm::onProcessExit([] {
         if (Form1) Form1->writeBeforeExit();
     });

@@ -42,19 +42,11 @@ extern "C" void runLastAction() {
 
 } // namespace
 
-bool onTerminationSignals(QObject* context, std::function<void(int)> end) {
+bool catchTerminationSignals() {
 #ifdef _WIN32
-    (void)context;
-    (void)end;
     return false; // no such signals there
 #else
     if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, context);
-    QObject::connect(notifier, &QSocketNotifier::activated, context, [end] {
-        unsigned char byte = 0;
-        while (::read(signalPipe[0], &byte, 1) == 1)
-            end(byte);
-    });
     struct sigaction sa {};
     sa.sa_handler = noteSignal;
     sigemptyset(&sa.sa_mask);
@@ -63,6 +55,23 @@ bool onTerminationSignals(QObject* context, std::function<void(int)> end) {
     for (const int sig : {SIGTERM, SIGHUP, SIGINT})
         ok = ::sigaction(sig, &sa, nullptr) == 0 && ok;
     return ok;
+#endif
+}
+
+bool onTerminationSignals(QObject* context, std::function<void(int)> end) {
+#ifdef _WIN32
+    (void)context;
+    (void)end;
+    return false; // no such signals there
+#else
+    if (!catchTerminationSignals()) return false; // once more: harmless when caught already
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [end] {
+        unsigned char byte = 0;
+        while (::read(signalPipe[0], &byte, 1) == 1)
+            end(byte);
+    });
+    return true;
 #endif
 }
 

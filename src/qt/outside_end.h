@@ -8,6 +8,11 @@ class QObject;
 
 namespace qm {
 
+// From the first line of main: SIGTERM, SIGHUP and SIGINT are caught and kept (the
+// handler only writes to a pipe) until onTerminationSignals hands them to the event
+// loop, so that none ends the program by the signal while it starts.
+bool catchTerminationSignals();
+
 // SIGTERM, SIGHUP and SIGINT run `end` in the event loop (the handler only writes to a
 // pipe the loop watches), with the signal's number. Returns false when the signals
 // could not be set up.

@@ -359,7 +359,10 @@ void TForm1::iniYomu() {
 
 void TForm1::iniKaku() {
     const auto ini = qm::openSettings(qm::SettingsUse::Write);
-    const qm::FontDesc sample = qm::fromQFont(Form2 ? Form2->lblText->font() : lblDmy->font());
+    // Until the ruler's first show hands it to the sample, the loaded font waits in
+    // lblDmy: a close before it (a signal during start-up) writes what was loaded.
+    const qm::FontDesc sample =
+        qm::fromQFont(Form2 && shown_ ? Form2->lblText->font() : lblDmy->font());
     try {
         qm::writeSettings(*ini, rulerState.sasiIro, rulerState.mojIro, sample,
                           units.settings.entries());

@@ -64,6 +64,22 @@ class SettingsFileRoad(E2ETest):
                 self.assertEqual(program.wait_exit(10), 0)
                 self.assertEqual(self.read_settings(program), DEFAULTS)
 
+    def test_a_signal_while_the_start_up_report_is_open_ends_it_through_the_close(self):
+        # A style name it cannot read is reported before the ruler shows; a signal then
+        # closes the report and ends the program as it would later, the file written.
+        for sig in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                folder = tempfile.mkdtemp(prefix="quillmark-e2e-")
+                with open(os.path.join(folder, "quillmark.ini"), "w", encoding="utf-8",
+                          newline="") as f:
+                    f.write(PREPARED.replace("style=fsBold", "style=fsBlod"))
+                program = Program(self.session, folder)  # the report's window, titled as the ruler
+                self.addCleanup(lambda p=program: p.proc.poll() is None and p.proc.kill())
+                program.proc.send_signal(sig)
+                self.assertEqual(program.wait_exit(10), 0)
+                written = self.read_settings(program)
+                self.assertIn("fontfamily=IPAゴシック\r\nsize=16\r\nstyle=\r\n", written)
+
     def test_its_x_server_killed_under_it_leaves_the_file(self):
         program = Program(self.session)
         self.addCleanup(lambda: program.proc.poll() is None and program.proc.kill())
