@@ -374,26 +374,36 @@ std::optional<IniFile::Loaded> IniFile::load(bool forWrite) const {
     return Loaded{IniDocument::parse(d.text), d.encoding};
 }
 
+template <class F> auto IniFile::reading(F use) const {
+    if (keep_) {
+        if (!kept_) kept_ = load(false);
+        return use(*kept_ ? &**kept_ : nullptr);
+    }
+    const auto doc = load(false);
+    return use(doc ? &*doc : nullptr);
+}
+
 std::string IniFile::ReadString(std::string_view section, std::string_view ident,
                                 std::string_view deflt) const {
-    const auto doc = load(false);
-    if (!doc) return std::string(deflt);
-    auto v = doc->doc.get(section, ident);
-    return v ? *v : std::string(deflt);
+    return reading([&](const Loaded* doc) {
+        if (!doc) return std::string(deflt);
+        auto v = doc->doc.get(section, ident);
+        return v ? *v : std::string(deflt);
+    });
 }
 
 std::vector<std::string> IniFile::ReadKeys(std::string_view section) const {
-    const auto doc = load(false);
-    return doc ? doc->doc.keys(section) : std::vector<std::string>{};
+    return reading([&](const Loaded* doc) {
+        return doc ? doc->doc.keys(section) : std::vector<std::string>{};
+    });
 }
 
 std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view ident,
                                   std::int32_t deflt) const {
-    const auto doc = load(false);
-    if (!doc) return deflt;
-    const auto v = doc->doc.get(section, ident);
-    if (!v) return deflt;
-    return parseIniInteger(*v).value_or(deflt);
+    return reading([&](const Loaded* doc) {
+        const auto v = doc ? doc->doc.get(section, ident) : std::nullopt;
+        return v ? parseIniInteger(*v).value_or(deflt) : deflt;
+    });
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view ident,
@@ -402,6 +412,7 @@ void IniFile::WriteString(std::string_view section, std::string_view ident,
 }
 
 void IniFile::WriteAll(const std::vector<Entry>& entries) {
+    kept_.reset();
     auto loaded = load(true);
     for (const auto& e : entries)
         loaded->doc.set(e.section, e.ident, e.value);

@@ -110,12 +110,21 @@ class IniFile {
     };
     void WriteAll(const std::vector<Entry>& entries);
 
+    // Reads from now on keep the file as the first of them found it: the start-up's
+    // values come from one read, however large the file. A write reads it anew and
+    // forgets what was kept.
+    void keepFirstRead() { keep_ = true; }
+
   private:
     struct Loaded {
         IniDocument doc;
         TextEncoding encoding;
     };
     std::optional<Loaded> load(bool forWrite) const;
+    // The file as a read sees it (null when it cannot be read).
+    template <class F> auto reading(F use) const;
+    bool keep_ = false;
+    mutable std::optional<std::optional<Loaded>> kept_;
     std::string path_;
     FileStore& store_;
     LegacyDecoder legacy_;

@@ -181,8 +181,11 @@ void setSettingsPathOverride(std::string path) {
 
 std::unique_ptr<IniFile> openSettings(SettingsUse use) {
     const SettingsPlace place = settingsPlace();
-    if (use == SettingsUse::Read)
-        return std::make_unique<OwnedIniFile>(place.read, std::make_unique<AtomicFileStore>());
+    if (use == SettingsUse::Read) {
+        auto ini = std::make_unique<OwnedIniFile>(place.read, std::make_unique<AtomicFileStore>());
+        ini->keepFirstRead(); // the start-up's values from one read of the file
+        return ini;
+    }
     // Only the user's folder is made: a missing folder beside the executable stays a
     // failed write.
     if (!place.inUserFolder)

@@ -15,7 +15,9 @@ struct MemoryStore : qm::FileStore {
     bool unreadable = false;
     bool failWrites = false;
     int replacements = 0;
+    int reads = 0;
     qm::FileRead read(const std::string& path) override {
+        ++reads;
         if (unreadable) return {qm::FileRead::Unreadable, {}};
         auto it = files.find(path);
         if (it == files.end()) return {qm::FileRead::Missing, {}};
@@ -117,6 +119,31 @@ TEST_F(IniFileTest, AMissingFileOrKeyGivesTheDefaultAndTheFirstWriteCreatesIt) {
                       "fontfamily=MyricaM M\r\nsize=15\r\nstyle=\r\n");
     EXPECT_EQ(ini.ReadString("moji", "style", "x"), "");
     EXPECT_EQ(ini.ReadInteger("MOJI", "Size", 0), 15);
+}
+
+// The start-up takes every value from one read of the file, however many it asks
+// for; a write reads the file anew, and reads that keep nothing see every change.
+TEST_F(IniFileTest, KeptReadsReadTheFileOnceAndAWriteReadsItAnew) {
+    file() = "[sasi]\r\ncolor=-65536\r\n[moji]\r\nfontfamily=A\r\nsize=19\r\n"
+             "style=fsBold\r\n[unit]\r\nname=mm\r\nDP-1 1920x1080=4\r\n";
+    qm::IniFile kept("/x/Quillmark.ini", store);
+    kept.keepFirstRead();
+    const qm::LoadedSettings loaded = qm::readSettings(kept);
+    EXPECT_EQ(kept.ReadKeys("unit").size(), 2u);
+    EXPECT_EQ(kept.ReadString("unit", "name", ""), "mm");
+    EXPECT_EQ(loaded.font.family, "A");
+    EXPECT_EQ(loaded.sasiIro, 0xFFFF0000u);
+    EXPECT_EQ(store.reads, 1);
+    file() = "[moji]\r\nfontfamily=B\r\n"; // changed by someone else: kept as first read
+    EXPECT_EQ(kept.ReadString("moji", "fontfamily", ""), "A");
+    kept.WriteString("moji", "size", "12");
+    EXPECT_EQ(store.reads, 2);
+    EXPECT_EQ(kept.ReadString("moji", "fontfamily", ""), "B");
+    EXPECT_EQ(kept.ReadString("moji", "size", ""), "12");
+    store.reads = 0;
+    (void)ini.ReadString("moji", "fontfamily", "");
+    (void)ini.ReadString("moji", "size", "");
+    EXPECT_EQ(store.reads, 2);
 }
 
 // A close writes every value at once: one replacement of the file, each key placed as
