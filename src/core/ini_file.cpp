@@ -358,14 +358,18 @@ IniFile::IniFile(std::string path, FileStore& store, LegacyDecoder legacy)
 
 std::optional<IniFile::Loaded> IniFile::load(bool forWrite) const {
     FileRead r = store_.read(path_);
-    if (r.status == FileRead::Ok && r.bytes.size() > kMaxIniFileBytes)
+    if (r.status == FileRead::Ok && r.bytes.size() > kMaxIniFileBytes) {
         r.status = FileRead::Unreadable;
+        r.tooLarge = true;
+    }
     switch (r.status) {
     case FileRead::Missing:
         return Loaded{IniDocument{}, TextEncoding::Utf8}; // a new file: UTF-8 without mark
     case FileRead::Unreadable:
         // Reads fall back to defaults; a write must not replace what it could not read.
-        if (forWrite) throw IniWriteError(path_);
+        if (forWrite)
+            throw IniWriteError(path_,
+                                r.tooLarge ? WriteFailure::TooLarge : WriteFailure::Unreadable);
         return std::nullopt;
     case FileRead::Ok:
         break;

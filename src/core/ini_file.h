@@ -27,6 +27,7 @@ inline constexpr std::size_t kMaxIniFileBytes = 64u << 20; // beyond that it is 
 struct FileRead {
     enum Status { Missing, Ok, Unreadable } status = Missing;
     std::string bytes;
+    bool tooLarge = false; // Unreadable because larger than kMaxIniFileBytes
 };
 
 class FileStore {
@@ -39,14 +40,32 @@ class FileStore {
 };
 
 // A write that could not be done; `path` names the file.
+// Why a write failed, as a user would put it.
+enum class WriteFailure : int {
+    Unknown,
+    DiskFull,      // no room left on the disk (or over the user's quota)
+    ReadOnlyPlace, // a read-only file system
+    NoPermission,  // the user may not write there
+    ReadOnlyFile,  // the file is marked read-only
+    NoFolder,      // the folder is not there
+    NotAFile,      // a folder or a device where the file should be
+    LinkLoop,      // links that lead round in a circle
+    Unreadable,    // the file there cannot be read, so it is not replaced
+    TooLarge,      // the file there is larger than the program reads
+    InUse,         // another program holds the file
+};
+
+// A failed write: the file that was to be written (a link's final target) and why.
 class IniWriteError : public std::runtime_error {
   public:
-    explicit IniWriteError(std::string path)
-        : std::runtime_error("cannot write " + path), path_(std::move(path)) {}
+    explicit IniWriteError(std::string path, WriteFailure why = WriteFailure::Unknown)
+        : std::runtime_error("cannot write " + path), path_(std::move(path)), why_(why) {}
     const std::string& path() const { return path_; }
+    WriteFailure why() const { return why_; }
 
   private:
     std::string path_;
+    WriteFailure why_;
 };
 
 // How a file's text is stored. Legacy is the ANSI code page (Latin-1 elsewhere): such

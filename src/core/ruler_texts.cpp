@@ -1,11 +1,23 @@
 #include "ruler_texts.h"
 
+#include "ini_file.h"
+
+#include <iterator>
+
 namespace qm::texts {
 
 std::string format1(std::string_view pattern, std::string_view arg) {
     std::string out(pattern);
     const std::size_t at = out.find("%1");
     if (at != std::string::npos) out.replace(at, 2, arg);
+    return out;
+}
+
+std::string cannotWrite(std::string_view shownPath, WriteFailure why) {
+    std::string out = format1(kCannotWrite, shownPath);
+    const auto i = std::size_t(why);
+    if (i < std::size(kWriteFailureReasons) && *kWriteFailureReasons[i])
+        out += std::string("（") + kWriteFailureReasons[i] + "）";
     return out;
 }
 

@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace qm {
+enum class WriteFailure : int; // ini_file.h
+}
+
 namespace qm::texts {
 
 inline constexpr const char* kBarHint = "ドラッグ:位置変更、ホイール:透明度変更、右クリック:"
@@ -32,6 +36,20 @@ inline constexpr const char* kBadLength =
 
 // "%1" stands for the argument.
 inline constexpr const char* kCannotWrite = "%1 に書き込めません";
+// Why, after the sentence above: "（%1）".
+inline constexpr const char* kWriteFailureReasons[] = {
+    "",                                     // unknown: the sentence alone
+    "ディスクに空きがありません",           // disk full
+    "読み取り専用の場所です",               // read-only file system
+    "書き込む権限がありません",             // no permission
+    "ファイルが読み取り専用です",           // read-only file
+    "フォルダーがありません",               // no folder
+    "ファイルではなくフォルダーか装置です", // not a file
+    "リンクが循環しています",               // a loop of links
+    "今のファイルを読み込めません",         // the file there cannot be read
+    "ファイルが 64 MiB を超えています",     // too large
+    "ほかのプログラムが使っています",       // in use
+};
 inline constexpr const char* kNotAFloat = "'%1' は浮動小数点数ではありません";
 inline constexpr const char* kBadStyleName = "%1 はプロパティの要素としては不正です。";
 // Asked after a failed write at close, so that a file that cannot be written never
@@ -49,6 +67,8 @@ inline constexpr const char* kNoShapeExtension =
 
 // `pattern` with its "%1" replaced by `arg`.
 std::string format1(std::string_view pattern, std::string_view arg);
+// The report of a failed write: the file, shown as `shownPath`, and why in plain words.
+std::string cannotWrite(std::string_view shownPath, WriteFailure why);
 
 // The failure report's text: the message, with "." appended when its last character's
 // code is above that of ".".

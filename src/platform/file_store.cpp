@@ -84,17 +84,40 @@ std::string namePart(const std::string& path) {
     return sep == std::string::npos ? path : path.substr(sep + 1);
 }
 
+// Why a call failed, as the report says it.
+WriteFailure whyFrom(DWORD error) {
+    switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return WriteFailure::DiskFull;
+    case ERROR_WRITE_PROTECT:
+        return WriteFailure::ReadOnlyPlace;
+    case ERROR_ACCESS_DENIED:
+        return WriteFailure::NoPermission;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+        return WriteFailure::NoFolder;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return WriteFailure::LinkLoop;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return WriteFailure::InUse;
+    default:
+        return WriteFailure::Unknown;
+    }
+}
+
 // A link (a reparse point) is replaced through its target, so it stays a link.
 std::string finalTarget(const std::string& path) {
     const DWORD attrs = GetFileAttributesW(widePath(path).c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
     Handle f{CreateFileW(widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
-    if (f.h == INVALID_HANDLE_VALUE) throw IniWriteError(path);
+    if (f.h == INVALID_HANDLE_VALUE) throw IniWriteError(path, whyFrom(GetLastError()));
     std::vector<wchar_t> buf(32768);
     const DWORD n = GetFinalPathNameByHandleW(f.h, buf.data(), DWORD(buf.size()),
                                               FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (n == 0 || n >= buf.size()) throw IniWriteError(path);
+    if (n == 0 || n >= buf.size()) throw IniWriteError(path, whyFrom(GetLastError()));
     return utf8Text(std::wstring_view(buf.data(), n));
 }
 
@@ -186,9 +209,9 @@ FileRead AtomicFileStore::read(const std::string& path) {
                 {}};
     }
     LARGE_INTEGER size;
-    if (GetFileType(f.h) != FILE_TYPE_DISK || !GetFileSizeEx(f.h, &size) ||
-        size.QuadPart > LONGLONG(kMaxIniFileBytes))
+    if (GetFileType(f.h) != FILE_TYPE_DISK || !GetFileSizeEx(f.h, &size))
         return {FileRead::Unreadable, {}};
+    if (size.QuadPart > LONGLONG(kMaxIniFileBytes)) return {FileRead::Unreadable, {}, true};
     FileRead r{FileRead::Ok, std::string(std::size_t(size.QuadPart), '\0')};
     DWORD got = 0;
     if (!r.bytes.empty() && (!ReadFile(f.h, r.bytes.data(), DWORD(r.bytes.size()), &got, nullptr) ||
@@ -204,7 +227,8 @@ void AtomicFileStore::replace(const std::string& path, const std::string& bytes)
     // Only a regular file is replaced, and never one marked read-only.
     if (attrs != INVALID_FILE_ATTRIBUTES &&
         (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE)))
-        throw IniWriteError(path);
+        throw IniWriteError(real, (attrs & FILE_ATTRIBUTE_READONLY) ? WriteFailure::ReadOnlyFile
+                                                                    : WriteFailure::NotAFile);
     const std::string folder = folderPart(real), name = namePart(real);
     removeStale(*this, folder, name);
 
@@ -219,15 +243,16 @@ void AtomicFileStore::replace(const std::string& path, const std::string& bytes)
                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (f.h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    if (f.h == INVALID_HANDLE_VALUE) throw IniWriteError(path);
+    if (f.h == INVALID_HANDLE_VALUE) throw IniWriteError(real, whyFrom(GetLastError()));
     DWORD done = 0;
     const bool ok = WriteFile(f.h, bytes.data(), DWORD(bytes.size()), &done, nullptr) &&
                     done == bytes.size() && FlushFileBuffers(f.h);
+    const DWORD error = ok ? 0 : GetLastError();
     CloseHandle(f.h);
     f.h = INVALID_HANDLE_VALUE;
     if (!ok) {
         DeleteFileW(temp.c_str());
-        throw IniWriteError(path);
+        throw IniWriteError(real, whyFrom(error));
     }
     step(*this, Step::FileFlushed, utf8Text(temp));
     try {
@@ -237,8 +262,9 @@ void AtomicFileStore::replace(const std::string& path, const std::string& bytes)
         throw;
     }
     if (!replaceWith(target, temp, attrs != INVALID_FILE_ATTRIBUTES)) {
+        const DWORD error = GetLastError();
         DeleteFileW(temp.c_str());
-        throw IniWriteError(path);
+        throw IniWriteError(real, whyFrom(error));
     }
     // The old file's attributes (hidden, say) on the new one, wherever the replacing
     // call did not keep them (the move fallback; wine's replacing call).
@@ -269,6 +295,30 @@ struct Fd {
         if (fd >= 0) ::close(fd);
     }
 };
+
+// Why a call failed, as the report says it.
+WriteFailure whyFrom(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return WriteFailure::DiskFull;
+    case EROFS:
+        return WriteFailure::ReadOnlyPlace;
+    case EACCES:
+    case EPERM:
+        return WriteFailure::NoPermission;
+    case ENOENT:
+    case ENOTDIR:
+        return WriteFailure::NoFolder;
+    case ELOOP:
+        return WriteFailure::LinkLoop;
+    case EISDIR:
+        return WriteFailure::NotAFile;
+    default:
+        return WriteFailure::Unknown;
+    }
+}
 
 // Six letters and digits, as mkstemp makes them, so that temporary names stay apart.
 std::string randomTag() {
@@ -313,11 +363,11 @@ std::string finalTarget(const std::string& path) {
         if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
         std::vector<char> buf(std::size_t(st.st_size > 0 ? st.st_size : 255) + 1);
         const ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
-        if (n < 0 || std::size_t(n) >= buf.size()) throw IniWriteError(path);
+        if (n < 0 || std::size_t(n) >= buf.size()) throw IniWriteError(p, whyFrom(errno));
         std::string to(buf.data(), std::size_t(n));
         p = to[0] == '/' ? to : folderPart(p) + "/" + to;
     }
-    throw IniWriteError(path); // a loop of links
+    throw IniWriteError(path, WriteFailure::LinkLoop);
 }
 
 // Removes what earlier writes of this file, killed before their rename, left behind:
@@ -342,12 +392,6 @@ void removeStale(const AtomicFileStore& store, const std::string& folder, const 
     }
 }
 
-// A file nobody may write, or this user may not, is kept as it is; root too leaves a
-// file without any write permission alone, as the profile functions would.
-bool readOnly(const std::string& path, const struct stat& st) {
-    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
-}
-
 } // namespace
 
 FileRead AtomicFileStore::read(const std::string& path) {
@@ -360,9 +404,8 @@ FileRead AtomicFileStore::read(const std::string& path) {
     Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     if (f.fd < 0)
         return {errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Unreadable, {}};
-    if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        std::size_t(st.st_size) > kMaxIniFileBytes)
-        return {FileRead::Unreadable, {}};
+    if (::fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return {FileRead::Unreadable, {}};
+    if (std::size_t(st.st_size) > kMaxIniFileBytes) return {FileRead::Unreadable, {}, true};
     FileRead r{FileRead::Ok, {}};
     char buf[65536];
     for (;;) {
@@ -373,7 +416,7 @@ FileRead AtomicFileStore::read(const std::string& path) {
         }
         if (n == 0) break;
         r.bytes.append(buf, std::size_t(n));
-        if (r.bytes.size() > kMaxIniFileBytes) return {FileRead::Unreadable, {}};
+        if (r.bytes.size() > kMaxIniFileBytes) return {FileRead::Unreadable, {}, true};
     }
     return r;
 }
@@ -382,8 +425,12 @@ void AtomicFileStore::replace(const std::string& path, const std::string& bytes)
     const std::string target = finalTarget(path);
     struct stat st {};
     const bool exists = ::lstat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) throw IniWriteError(path);
-    if (exists && (!S_ISREG(st.st_mode) || readOnly(target, st))) throw IniWriteError(path);
+    if (!exists && errno != ENOENT) throw IniWriteError(target, whyFrom(errno));
+    if (exists && !S_ISREG(st.st_mode)) throw IniWriteError(target, WriteFailure::NotAFile);
+    // A file nobody may write, or this user may not, is kept as it is; root too leaves a
+    // file without any write permission alone, as the profile functions would.
+    if (exists && (st.st_mode & 0222) == 0) throw IniWriteError(target, WriteFailure::ReadOnlyFile);
+    if (exists && ::access(target.c_str(), W_OK) != 0) throw IniWriteError(target, whyFrom(errno));
     const std::string folder = folderPart(target), name = namePart(target);
     removeStale(*this, folder, name);
 
@@ -397,10 +444,11 @@ void AtomicFileStore::replace(const std::string& path, const std::string& bytes)
         f.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (f.fd < 0 && errno != EEXIST) break;
     }
-    if (f.fd < 0) throw IniWriteError(path);
+    if (f.fd < 0) throw IniWriteError(target, whyFrom(errno));
     auto fail = [&] {
+        const int error = errno;
         ::unlink(temp.c_str());
-        throw IniWriteError(path);
+        throw IniWriteError(target, whyFrom(error));
     };
     if (exists) {
         // The old file's permissions; and its owner and group, when they are not

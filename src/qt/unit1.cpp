@@ -368,7 +368,7 @@ void TForm1::iniKaku() {
                           units.settings.entries());
     } catch (const qm::IniWriteError& e) {
         throw qm::Failure(QString::fromStdString(
-            qm::texts::format1(qm::texts::kCannotWrite, qm::displayPath(e.path()).toStdString())));
+            qm::texts::cannotWrite(qm::displayPath(e.path()).toStdString(), e.why())));
     }
 }
 

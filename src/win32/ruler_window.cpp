@@ -520,7 +520,7 @@ void TForm1::iniKaku() {
         qm::writeSettings(*ini, rulerState.sasiIro, rulerState.mojIro, sample,
                           units.settings.entries());
     } catch (const qm::IniWriteError& e) {
-        throw qm::win::Failure(qm::texts::format1(qm::texts::kCannotWrite, e.path()));
+        throw qm::win::Failure(qm::texts::cannotWrite(e.path(), e.why()));
     }
 }
 

@@ -174,6 +174,46 @@ TEST_F(FileStoreTest, TheSystemCallsFlushTheFileRenameThenFlushTheFolder) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// A failed write says which file it was to write (a link's target, not the link) and
+// why, in the words the report uses.
+TEST_F(FileStoreTest, AFailedWriteNamesTheFileAndTheReason) {
+    qm::AtomicFileStore store;
+    const fs::path file = dir / "quillmark.ini";
+    const auto failure = [&](const fs::path& p) {
+        try {
+            store.replace(p.string(), "x\r\n");
+        } catch (const qm::IniWriteError& e) {
+            return std::make_pair(e.path(), e.why());
+        }
+        return std::make_pair(std::string("written"), qm::WriteFailure::Unknown);
+    };
+    using W = qm::WriteFailure;
+    // A folder where the file should be; a path through a file; a read-only file.
+    fs::create_directory(dir / "folder.ini");
+    EXPECT_EQ(failure(dir / "folder.ini"),
+              std::make_pair((dir / "folder.ini").string(), W::NotAFile));
+    std::ofstream(file) << "old";
+    EXPECT_EQ(failure(file / "inside.ini").second, W::NoFolder);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(failure(file), std::make_pair(file.string(), W::ReadOnlyFile));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    // A link into a folder that is not there names the link's target.
+    fs::create_symlink(dir / "gone" / "target.ini", dir / "link.ini");
+    EXPECT_EQ(failure(dir / "link.ini"),
+              std::make_pair((dir / "gone" / "target.ini").string(), W::NoFolder));
+    // Links that lead round in a circle.
+    fs::create_symlink(dir / "b.ini", dir / "a.ini");
+    fs::create_symlink(dir / "a.ini", dir / "b.ini");
+    EXPECT_EQ(failure(dir / "a.ini").second, W::LinkLoop);
+    // A full disk, as the flush reports it.
+    store.calls.fsync = [](int) {
+        errno = ENOSPC;
+        return -1;
+    };
+    EXPECT_EQ(failure(file), std::make_pair(file.string(), W::DiskFull));
+    EXPECT_EQ(slurp(file), "old");
+}
+
 // Run once as root (sudo -E, a portable copy started with sudo), the replacement keeps
 // the user's file the user's: every later close by the user can still write it.
 TEST_F(FileStoreTest, RootKeepsTheFilesOwnerAndGroup) {

@@ -1,6 +1,7 @@
 #include "font_desc.h"
 #include "font_style.h"
 #include "ini_file.h"
+#include "ruler_texts.h"
 #include "settings_io.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +325,37 @@ TEST_F(IniFileTest, LongValuesAreReadAsTheirFirst2047Characters) {
         japanese += "字";
     ini.WriteString("moji", "fontfamily", japanese);
     EXPECT_EQ(ini.ReadString("moji", "fontfamily", "").size(), 2047u * 3);
+}
+
+TEST(WriteReport, NamesTheFileAndTheReasonInPlainWords) {
+    EXPECT_EQ(qm::texts::cannotWrite("/h/q.ini", qm::WriteFailure::DiskFull),
+              "/h/q.ini に書き込めません（ディスクに空きがありません）");
+    EXPECT_EQ(qm::texts::cannotWrite("/h/q.ini", qm::WriteFailure::TooLarge),
+              "/h/q.ini に書き込めません（ファイルが 64 MiB を超えています）");
+    EXPECT_EQ(qm::texts::cannotWrite("/h/q.ini", qm::WriteFailure::Unknown),
+              "/h/q.ini に書き込めません");
+    // Every reason has its words.
+    for (int i = 1; i <= int(qm::WriteFailure::InUse); ++i)
+        EXPECT_GT(qm::texts::cannotWrite("f", qm::WriteFailure(i)).size(),
+                  qm::texts::cannotWrite("f", qm::WriteFailure::Unknown).size())
+            << i;
+}
+
+TEST_F(IniFileTest, AFileTooLargeToReadIsNotReplacedAndSaysSo) {
+    file() = "[moji]\r\nsize=1\r\n" + std::string(qm::kMaxIniFileBytes, 'x');
+    try {
+        ini.WriteString("moji", "size", "2");
+        FAIL() << "written";
+    } catch (const qm::IniWriteError& e) {
+        EXPECT_EQ(e.why(), qm::WriteFailure::TooLarge);
+    }
+    store.unreadable = true;
+    try {
+        ini.WriteString("moji", "size", "2");
+        FAIL() << "written";
+    } catch (const qm::IniWriteError& e) {
+        EXPECT_EQ(e.why(), qm::WriteFailure::Unreadable);
+    }
 }
 
 TEST_F(IniFileTest, AnUnreadableFileGivesDefaultsAndIsNeverOverwritten) {

@@ -169,8 +169,9 @@ class SettingsFileTest : public QObject {
             return answer;
         });
         QVERIFY(!quit()); // No: the ruler stays
-        QCOMPARE(reports.texts, QStringList{QDir::toNativeSeparators(unwritable) +
-                                            QStringLiteral(" に書き込めません.")});
+        QCOMPARE(reports.texts,
+                 QStringList{QDir::toNativeSeparators(unwritable) +
+                             QStringLiteral(" に書き込めません（フォルダーがありません）.")});
         QCOMPARE(questions.size(), 1);
         answer = true;
         QVERIFY(quit()); // Yes: it closes without saving
