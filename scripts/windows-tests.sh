@@ -34,7 +34,14 @@ for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 
 # going nowhere: otherwise each test waits on them and ctest on their open pipes.
 wineserver -p
 wineboot -i >/dev/null 2>&1
+# A Unix symbolic link for the replacement test: wine shows it as the file it leads to.
+links="$PWD/$build/unix-links"
+rm -rf "$links" && mkdir -p "$links"
+printf '[moji]\r\nsize=1\r\n' >"$links/target.ini"
+ln -s target.ini "$links/link.ini"
+export QM_UNIX_LINKS="$links"
 ctest --test-dir "$build" --output-on-failure -j1 -E profile_diff
+[ -L "$links/link.ini" ] || { echo "the write through a Unix link replaced the link"; exit 1; }
 # The differential test against the profile functions, with its counts shown.
 ctest --test-dir "$build" --output-on-failure -R profile_diff -V |
   grep -E "profile differential|^DIFF|^  |tests passed|tests failed"

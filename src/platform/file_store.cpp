@@ -107,18 +107,47 @@ WriteFailure whyFrom(DWORD error) {
     }
 }
 
-// A link (a reparse point) is replaced through its target, so it stays a link.
+// Wine shows a Unix symbolic link as the plain file it leads to, with no reparse point:
+// there the final path of every existing file is asked for.
+bool underWine() {
+    static const bool wine =
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// A path as the file functions gave it, without the extended-length prefix (added again
+// where a path needs it).
+std::string withoutLongPrefix(std::wstring w) {
+    if (w.rfind(L"\\\\?\\UNC\\", 0) == 0) return utf8Text(L"\\\\" + w.substr(8));
+    if (w.rfind(L"\\\\?\\", 0) == 0) return utf8Text(w.substr(4));
+    return utf8Text(w);
+}
+
+// A link (a reparse point, or under wine a Unix link) is replaced through its target,
+// so it stays a link.
 std::string finalTarget(const std::string& path) {
     const DWORD attrs = GetFileAttributesW(widePath(path).c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+    if (attrs == INVALID_FILE_ATTRIBUTES) return path;
+    const bool reparse = attrs & FILE_ATTRIBUTE_REPARSE_POINT;
+    if (!reparse && !underWine()) return path;
     Handle f{CreateFileW(widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
-    if (f.h == INVALID_HANDLE_VALUE) throw IniWriteError(path, whyFrom(GetLastError()));
     std::vector<wchar_t> buf(32768);
-    const DWORD n = GetFinalPathNameByHandleW(f.h, buf.data(), DWORD(buf.size()),
-                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (n == 0 || n >= buf.size()) throw IniWriteError(path, whyFrom(GetLastError()));
-    return utf8Text(std::wstring_view(buf.data(), n));
+    const DWORD n = f.h == INVALID_HANDLE_VALUE
+                        ? 0
+                        : GetFinalPathNameByHandleW(f.h, buf.data(), DWORD(buf.size()),
+                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0 || n >= buf.size()) {
+        // A plain file under wine whose final path cannot be had is itself.
+        if (!reparse) return path;
+        throw IniWriteError(path, whyFrom(GetLastError()));
+    }
+    const std::string final = withoutLongPrefix(std::wstring(buf.data(), n));
+    // The same file by another spelling (case, separators): the name as given.
+    return CompareStringOrdinal(wideText(final).c_str(), -1, wideText(path).c_str(), -1, TRUE) ==
+                   CSTR_EQUAL
+               ? path
+               : final;
 }
 
 // A failure that passes: someone else holds the file for a moment (an indexer, a sync

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <thread>
@@ -242,6 +243,33 @@ TEST(Replacement, AReadOnlyFileOrAFolderIsNeverReplaced) {
     EXPECT_EQ(store.read(locked).bytes, "[moji]\r\nsize=20\r\n");
     EXPECT_EQ(store.read(inPlace).status, qm::FileRead::Unreadable);
     SetFileAttributesW(qm::widePath(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Under wine a Unix symbolic link looks like the file it leads to: a write through it
+// replaces its target and the link stays a link, as in the Qt build. The folder with
+// link.ini -> target.ini is made by scripts/windows-tests.sh.
+TEST(Replacement, UnderWineAUnixLinkStaysALinkAndItsTargetIsReplaced) {
+    const char* unixFolder = std::getenv("QM_UNIX_LINKS");
+    if (!unixFolder || !*unixFolder) GTEST_SKIP() << "no Unix link prepared (only under wine)";
+    std::string folder = std::string("Z:") + unixFolder;
+    std::replace(folder.begin(), folder.end(), '/', '\\');
+    qm::AtomicFileStore store;
+    for (const char* size : {"20", "21"}) { // twice: the link is still there the second time
+        const std::string bytes = std::string("[moji]\r\nsize=") + size + "\r\n";
+        store.replace(folder + "\\link.ini", bytes);
+        EXPECT_EQ(store.read(folder + "\\target.ini").bytes, bytes);
+    }
+    // A failed write through the link names the target.
+    ASSERT_TRUE(
+        SetFileAttributesW(qm::widePath(folder + "\\target.ini").c_str(), FILE_ATTRIBUTE_READONLY));
+    try {
+        store.replace(folder + "\\link.ini", "x");
+        ADD_FAILURE() << "written";
+    } catch (const qm::IniWriteError& e) {
+        EXPECT_EQ(e.path(), folder + "\\target.ini");
+        EXPECT_EQ(e.why(), qm::WriteFailure::ReadOnlyFile);
+    }
+    SetFileAttributesW(qm::widePath(folder + "\\target.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 // A reader holding the file (an indexer, a sync client) when the ruler closes: the
