@@ -363,7 +363,8 @@ TEST_F(Win32Ruler, AFailedWriteIsReportedAndTheRulerStaysWhenTheUserSaysNo) {
     pump();
     EXPECT_TRUE(IsWindow(f->hwnd));
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find(" に書き込めません（フォルダーがありません）."), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find(" に書き込めません（フォルダーがありません）."), std::string::npos)
+        << reports[0];
     EXPECT_EQ(asked.size(), 1u);
 }
 
