@@ -43,11 +43,17 @@ Gdiplus::Color withOpacity(qm::TAlphaColor c, float opacity) {
 // families): taken from the font's own data, the family needs none of that and draws
 // the same glyphs. Null when the font's data cannot be had (not an outline font).
 const Gdiplus::PrivateFontCollection* ownCollection(const std::wstring& name) {
-    static std::vector<std::pair<std::wstring, std::unique_ptr<Gdiplus::PrivateFontCollection>>>
-        kept; // the fonts made from them refer to them
-    for (const auto& [n, c] : kept)
-        if (_wcsicmp(n.c_str(), name.c_str()) == 0) return c.get();
-    std::unique_ptr<Gdiplus::PrivateFontCollection> fonts;
+    // Kept for good: the fonts made from a collection refer to it, and GDI+ may read
+    // the font's data for as long as the collection lives.
+    struct Own {
+        std::wstring name;
+        std::vector<BYTE> data;
+        std::unique_ptr<Gdiplus::PrivateFontCollection> fonts;
+    };
+    static std::vector<Own> kept;
+    for (const Own& o : kept)
+        if (_wcsicmp(o.name.c_str(), name.c_str()) == 0) return o.fonts.get();
+    Own own{name, {}, nullptr};
     HDC dc = CreateCompatibleDC(nullptr);
     HFONT font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
@@ -60,18 +66,20 @@ const Gdiplus::PrivateFontCollection* ownCollection(const std::wstring& name) {
         DWORD table = 0x66637474, size = GetFontData(dc, table, 0, nullptr, 0);
         if (size == GDI_ERROR || size == 0) size = GetFontData(dc, table = 0, 0, nullptr, 0);
         if (_wcsicmp(face, name.c_str()) == 0 && size != GDI_ERROR && size > 0) {
-            std::vector<BYTE> data(size);
+            own.data.resize(size);
             auto c = std::make_unique<Gdiplus::PrivateFontCollection>();
-            if (GetFontData(dc, table, 0, data.data(), size) == size &&
-                c->AddMemoryFont(data.data(), INT(size)) == Gdiplus::Ok)
-                fonts = std::move(c);
+            if (GetFontData(dc, table, 0, own.data.data(), size) == size &&
+                c->AddMemoryFont(own.data.data(), INT(size)) == Gdiplus::Ok)
+                own.fonts = std::move(c);
+            else
+                own.data.clear();
         }
         SelectObject(dc, before);
     }
     if (font) DeleteObject(font);
     if (dc) DeleteDC(dc);
-    kept.emplace_back(name, std::move(fonts));
-    return kept.back().second.get();
+    kept.push_back(std::move(own));
+    return kept.back().fonts.get();
 }
 
 // A GDI+ font for a font description; a family that is not installed falls back to
