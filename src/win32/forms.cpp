@@ -206,7 +206,12 @@ std::unique_ptr<Gdiplus::Bitmap> resourcePicture(const wchar_t* name) {
     const void* data = LockResource(LoadResource(module, found));
     HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size);
     if (!data || !copy) return nullptr;
-    std::memcpy(GlobalLock(copy), data, size);
+    void* to = GlobalLock(copy);
+    if (!to) {
+        GlobalFree(copy);
+        return nullptr;
+    }
+    std::memcpy(to, data, size);
     GlobalUnlock(copy);
     IStream* stream = nullptr;
     if (CreateStreamOnHGlobal(copy, TRUE, &stream) != S_OK) {
