@@ -30,6 +30,16 @@ FontDesc fromQFont(const QFont& f) {
 }
 
 QFont drawingFont(const QFont& f) {
+    // Asked at every repaint and every move of a drag, for the sample and the handle's
+    // label: the fonts last asked for are answered without a look-up or a new font.
+    struct Drawn {
+        bool kept = false;
+        QFont asked, given;
+    };
+    static Drawn last[2];
+    static int older = 0;
+    for (const Drawn& d : last)
+        if (d.kept && d.asked == f) return d.given;
     static QHash<QString, QString> drawn; // family asked for -> family drawn
     const QString family = f.family();
     auto it = drawn.constFind(family);
@@ -41,10 +51,11 @@ QFont drawingFont(const QFont& f) {
         }
         it = drawn.insert(family, use);
     }
-    if (*it == family) return f;
-    QFont d = f;
-    d.setFamily(*it);
-    return d;
+    QFont given = f;
+    if (*it != family) given.setFamily(*it);
+    last[older] = {true, f, given};
+    older = 1 - older;
+    return given;
 }
 
 void copyFamilySizeStyle(const QFont& from, QFont& to) {

@@ -8,6 +8,7 @@
 #include "unit5.h"
 #include "widgets.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -306,6 +307,23 @@ class SettingsWindowTest : public QObject {
         const QFont now = f2->lblText->font();
         QVERIFY(now.italic() && now.underline() && now.strikeOut());
         QCOMPARE(qm::fromQFont(f1->lblKakudo.Font).style, qm::fromQFont(now).style);
+    }
+
+    void aFamilyThatIsNotInstalledIsDrawnWithAnInstalledOne() {
+        // The sample keeps the family the file names; what draws it is a family that
+        // is there, found without Qt's search of every font. Sizes and styles stay.
+        QFont missing(QStringLiteral("MyricaM M"));
+        qm::setFontSize(missing, 19);
+        missing.setBold(true);
+        const QFont drawn = qm::drawingFont(missing);
+        QVERIFY(drawn.family() != missing.family());
+        QVERIFY(QFontDatabase::hasFamily(drawn.family()));
+        QCOMPARE(qm::fontSize(drawn), 19.0f);
+        QVERIFY(drawn.bold());
+        QCOMPARE(qm::drawingFont(missing), drawn); // asked again: the same
+        const QFont installed(drawn.family());
+        QCOMPARE(qm::drawingFont(installed), installed);
+        QCOMPARE(qm::drawingFont(missing), drawn); // after another font
     }
 
     void theFontListWaitsForTheFirstFrameOrTheWindow() {
