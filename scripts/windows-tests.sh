@@ -39,9 +39,32 @@ links="$PWD/$build/unix-links"
 rm -rf "$links" && mkdir -p "$links"
 printf '[moji]\r\nsize=1\r\n' >"$links/target.ini"
 ln -s target.ini "$links/link.ini"
+ln -s made.ini "$links/dangling.ini"
+# A folder the unprivileged run below may not write, with links into it.
+mkdir "$links/closed"
+printf '[moji]\r\nsize=1\r\n' >"$links/closed/target.ini"
+ln -s closed/target.ini "$links/into-closed.ini"
+ln -s closed/none.ini "$links/dangling-closed.ini"
+chmod 555 "$links/closed"
 export QM_UNIX_LINKS="$links"
 ctest --test-dir "$build" --output-on-failure -j1 -E profile_diff
-[ -L "$links/link.ini" ] || { echo "the write through a Unix link replaced the link"; exit 1; }
+for link in link dangling; do
+  [ -L "$links/$link.ini" ] || { echo "the write through $link.ini replaced the link"; exit 1; }
+done
+# Root writes into any folder: the links into a closed folder are tried without its
+# rights, in a user namespace of their own (with a wine server of their own).
+if unshare --user true 2>/dev/null; then
+  # Its own server: root's would do the file work with root's rights.
+  wineserver -k 2>/dev/null || true
+  QM_UNPRIVILEGED=1 unshare --user wine "$build/tests/windows/windows_tests.exe" \
+    --gtest_filter='Unprivileged*' --gtest_brief=1
+  wineserver -k 2>/dev/null || true
+  for link in into-closed dangling-closed; do
+    [ -L "$links/$link.ini" ] || { echo "a failed write replaced $link.ini"; exit 1; }
+  done
+else
+  echo "no user namespaces here: the writes into a closed folder are not tried"
+fi
 # The differential test against the profile functions, with its counts shown.
 ctest --test-dir "$build" --output-on-failure -R profile_diff -V |
   grep -E "profile differential|^DIFF|^  |tests passed|tests failed"

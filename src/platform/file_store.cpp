@@ -123,11 +123,43 @@ std::string withoutLongPrefix(std::wstring w) {
     return utf8Text(w);
 }
 
+// Wine hides a dangling Unix link as well: it reads as no file at all. Opening the
+// name to create it follows the link and makes its target, which tells where the link
+// leads; that empty file is removed again and the replacement makes it whole. A name
+// that cannot be opened so could not be written either, and is reported now, before a
+// write beside the link takes its place.
+std::string hiddenTarget(const std::string& path) {
+    const std::wstring wpath = widePath(path);
+    Handle f{CreateFileW(wpath.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_ALWAYS, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    if (f.h == INVALID_HANDLE_VALUE) throw IniWriteError(path, whyFrom(GetLastError()));
+    const bool wasThere = GetLastError() == ERROR_ALREADY_EXISTS;
+    std::vector<wchar_t> buf(32768);
+    const DWORD n = GetFinalPathNameByHandleW(f.h, buf.data(), DWORD(buf.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    LARGE_INTEGER size{};
+    const bool empty = GetFileSizeEx(f.h, &size) && size.QuadPart == 0;
+    CloseHandle(f.h);
+    f.h = INVALID_HANDLE_VALUE;
+    const std::string final =
+        n == 0 || n >= buf.size() ? path : withoutLongPrefix(std::wstring(buf.data(), n));
+    const bool same = CompareStringOrdinal(wideText(final).c_str(), -1, wideText(path).c_str(),
+                                           -1, TRUE) == CSTR_EQUAL;
+    // Only the empty file made just now is removed, never one someone wrote meanwhile.
+    if (same) {
+        if (!wasThere) DeleteFileW(wpath.c_str());
+        return path;
+    }
+    if (wasThere && empty) DeleteFileW(widePath(final).c_str());
+    return final;
+}
+
 // A link (a reparse point, or under wine a Unix link) is replaced through its target,
 // so it stays a link.
 std::string finalTarget(const std::string& path) {
     const DWORD attrs = GetFileAttributesW(widePath(path).c_str());
-    if (attrs == INVALID_FILE_ATTRIBUTES) return path;
+    if (attrs == INVALID_FILE_ATTRIBUTES)
+        return underWine() && GetLastError() == ERROR_FILE_NOT_FOUND ? hiddenTarget(path) : path;
     const bool reparse = attrs & FILE_ATTRIBUTE_REPARSE_POINT;
     if (!reparse && !underWine()) return path;
     Handle f{CreateFileW(widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

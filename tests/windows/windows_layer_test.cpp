@@ -248,11 +248,18 @@ TEST(Replacement, AReadOnlyFileOrAFolderIsNeverReplaced) {
 // Under wine a Unix symbolic link looks like the file it leads to: a write through it
 // replaces its target and the link stays a link, as in the Qt build. The folder with
 // link.ini -> target.ini is made by scripts/windows-tests.sh.
-TEST(Replacement, UnderWineAUnixLinkStaysALinkAndItsTargetIsReplaced) {
+// The folder of Unix links that scripts/windows-tests.sh prepares, as wine names it.
+std::string unixLinks() {
     const char* unixFolder = std::getenv("QM_UNIX_LINKS");
-    if (!unixFolder || !*unixFolder) GTEST_SKIP() << "no Unix link prepared (only under wine)";
+    if (!unixFolder || !*unixFolder) return {};
     std::string folder = std::string("Z:") + unixFolder;
     std::replace(folder.begin(), folder.end(), '/', '\\');
+    return folder;
+}
+
+TEST(Replacement, UnderWineAUnixLinkStaysALinkAndItsTargetIsReplaced) {
+    const std::string folder = unixLinks();
+    if (folder.empty()) GTEST_SKIP() << "no Unix link prepared (only under wine)";
     qm::AtomicFileStore store;
     for (const char* size : {"20", "21"}) { // twice: the link is still there the second time
         const std::string bytes = std::string("[moji]\r\nsize=") + size + "\r\n";
@@ -270,6 +277,45 @@ TEST(Replacement, UnderWineAUnixLinkStaysALinkAndItsTargetIsReplaced) {
         EXPECT_EQ(e.why(), qm::WriteFailure::ReadOnlyFile);
     }
     SetFileAttributesW(qm::widePath(folder + "\\target.ini").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A dangling link (wine shows no file at all there) gets its target made, and stays a
+// link; a plain missing file is written where it was asked for.
+TEST(Replacement, UnderWineADanglingUnixLinkGetsItsTarget) {
+    const std::string folder = unixLinks();
+    if (folder.empty()) GTEST_SKIP() << "no Unix link prepared (only under wine)";
+    qm::AtomicFileStore store;
+    store.replace(folder + "\\dangling.ini", "[moji]\r\nsize=30\r\n");
+    EXPECT_EQ(store.read(folder + "\\made.ini").bytes, "[moji]\r\nsize=30\r\n");
+    const std::string plain = folder + "\\plain-new.ini";
+    DeleteFileW(qm::widePath(plain).c_str());
+    store.replace(plain, "[moji]\r\nsize=31\r\n");
+    EXPECT_EQ(store.read(plain).bytes, "[moji]\r\nsize=31\r\n");
+}
+
+// Run by scripts/windows-tests.sh without root's rights (QM_UNPRIVILEGED): a link into
+// a folder the user may not write is reported with the reason, and nothing is written
+// beside it in its place (the script checks the links are still links).
+TEST(Unprivileged, ALinkIntoAClosedFolderIsReportedNotReplaced) {
+    const std::string folder = unixLinks();
+    if (folder.empty() || !std::getenv("QM_UNPRIVILEGED"))
+        GTEST_SKIP() << "run by scripts/windows-tests.sh without root's rights";
+    qm::AtomicFileStore store;
+    const struct {
+        const char* link;
+        std::string named;
+    } cases[] = {{"into-closed.ini", folder + "\\closed\\target.ini"},
+                 {"dangling-closed.ini", folder + "\\dangling-closed.ini"}};
+    for (const auto& c : cases) {
+        try {
+            store.replace(folder + "\\" + c.link, "[moji]\r\nsize=40\r\n");
+            ADD_FAILURE() << c.link << " written";
+        } catch (const qm::IniWriteError& e) {
+            EXPECT_EQ(e.path(), c.named) << c.link;
+            EXPECT_EQ(e.why(), qm::WriteFailure::NoPermission) << c.link;
+        }
+    }
+    EXPECT_EQ(store.read(folder + "\\closed\\target.ini").bytes, "[moji]\r\nsize=1\r\n");
 }
 
 // A reader holding the file (an indexer, a sync client) when the ruler closes: the
