@@ -61,6 +61,8 @@ inline constexpr const char* kNeedsXWayland =
     "Quillmark には X11 (XWayland) が必要です。XWayland を有効にしてから起動してください。";
 // On stderr, where the X server cannot shape windows: the ruler would take every
 // click on its window and could not let any through.
+// Quillmark.exe draws with GDI+; without it no window could be drawn.
+inline constexpr const char* kNoGdiPlus = "描画に使う GDI+ を開始できません。";
 inline constexpr const char* kNoShapeExtension =
     "quillmark: the X server has no SHAPE extension, which the ruler needs to let clicks "
     "through to the windows below";

@@ -1,6 +1,9 @@
 #include "program.h"
 
 #include "gdiplus_all.h"
+#include "ruler_texts.h"
+
+#include <stdexcept>
 
 #include <commctrl.h>
 
@@ -12,7 +15,8 @@ void startToolkit() {
         InitCommonControlsEx(&icc);
         Gdiplus::GdiplusStartupInput input;
         ULONG_PTR t = 0;
-        Gdiplus::GdiplusStartup(&t, &input, nullptr);
+        if (Gdiplus::GdiplusStartup(&t, &input, nullptr) != Gdiplus::Ok)
+            throw std::runtime_error(qm::texts::kNoGdiPlus);
         return t;
     }();
     (void)token;

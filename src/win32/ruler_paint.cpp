@@ -68,8 +68,10 @@ const Gdiplus::PrivateFontCollection* ownCollection(const std::wstring& name) {
         if (_wcsicmp(face, name.c_str()) == 0 && size != GDI_ERROR && size > 0) {
             own.data.resize(size);
             auto c = std::make_unique<Gdiplus::PrivateFontCollection>();
-            if (GetFontData(dc, table, 0, own.data.data(), size) == size &&
-                c->AddMemoryFont(own.data.data(), INT(size)) == Gdiplus::Ok)
+            if (c->GetLastStatus() == Gdiplus::Ok &&
+                GetFontData(dc, table, 0, own.data.data(), size) == size &&
+                c->AddMemoryFont(own.data.data(), INT(size)) == Gdiplus::Ok &&
+                c->GetFamilyCount() > 0)
                 own.fonts = std::move(c);
             else
                 own.data.clear();
@@ -82,8 +84,17 @@ const Gdiplus::PrivateFontCollection* ownCollection(const std::wstring& name) {
     return kept.back().fonts.get();
 }
 
+// A font of a family that was made and found, or null.
+std::unique_ptr<Gdiplus::Font> fontOf(const Gdiplus::FontFamily& family, float size, int style) {
+    if (family.GetLastStatus() != Gdiplus::Ok || !family.IsAvailable()) return nullptr;
+    auto f = std::make_unique<Gdiplus::Font>(&family, size, style, Gdiplus::UnitPixel);
+    if (f->GetLastStatus() != Gdiplus::Ok || !f->IsAvailable()) return nullptr;
+    return f;
+}
+
 // A GDI+ font for a font description; a family that is not installed falls back to
-// a generic one, as the settings file may name any family.
+// a generic one, as the settings file may name any family. Null when not even that
+// can be had: the numbers are then left out, and the bar is drawn all the same.
 std::unique_ptr<Gdiplus::Font> makeFont(const qm::FontDesc& d) {
     int style = Gdiplus::FontStyleRegular;
     if (d.style & qm::fsBold) style |= Gdiplus::FontStyleBold;
@@ -95,34 +106,29 @@ std::unique_ptr<Gdiplus::Font> makeFont(const qm::FontDesc& d) {
                                        L"Liberation Sans"};
     for (const auto& name : candidates) {
         if (!qm::win::familyInstalled(name.c_str())) continue;
-        if (const auto* own = ownCollection(name)) {
-            Gdiplus::FontFamily family(name.c_str(), own);
-            if (family.IsAvailable()) {
-                auto f = std::make_unique<Gdiplus::Font>(&family, size, style, Gdiplus::UnitPixel);
-                if (f->GetLastStatus() == Gdiplus::Ok) return f;
-            }
-        }
-        Gdiplus::FontFamily family(name.c_str());
-        if (!family.IsAvailable()) continue;
-        auto f = std::make_unique<Gdiplus::Font>(&family, size, style, Gdiplus::UnitPixel);
-        if (f->GetLastStatus() == Gdiplus::Ok) return f;
+        if (const auto* own = ownCollection(name))
+            if (auto f = fontOf(Gdiplus::FontFamily(name.c_str(), own), size, style)) return f;
+        if (auto f = fontOf(Gdiplus::FontFamily(name.c_str()), size, style)) return f;
     }
-    return std::make_unique<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(), size, style,
-                                           Gdiplus::UnitPixel);
+    // Every step checked: a family or font that failed is never handed on to be drawn.
+    if (const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif())
+        if (auto f = fontOf(*generic, size, style)) return f;
+    return nullptr;
 }
 
 bool sameFont(const qm::FontDesc& a, const qm::FontDesc& b) {
     return a.family == b.family && a.size == b.size && a.style == b.style;
 }
 
-// Looking a family up costs a font enumeration: the last fonts are kept.
-const Gdiplus::Font& cachedFont(const qm::FontDesc& d) {
+// Looking a family up costs a font enumeration: the last fonts are kept. Null when
+// no font could be made (see makeFont).
+const Gdiplus::Font* cachedFont(const qm::FontDesc& d) {
     static std::vector<std::pair<qm::FontDesc, std::unique_ptr<Gdiplus::Font>>> cache;
     for (const auto& [desc, font] : cache)
-        if (sameFont(desc, d)) return *font;
+        if (sameFont(desc, d)) return font.get();
     if (cache.size() >= 4) cache.erase(cache.begin());
     cache.emplace_back(d, makeFont(d));
-    return *cache.back().second;
+    return cache.back().second.get();
 }
 } // namespace
 
@@ -183,13 +189,15 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
     const qm::FontDesc font = Form2 ? Form2->lblTextFont : lblDmy;
     if (!faceFontKnown_ || !sameFont(font, faceFont_)) {
         // The size of "100" in the sample font stands for every number's box.
-        const Gdiplus::Font* f = &cachedFont(font);
-        Gdiplus::Bitmap probe(1, 1, PixelFormat32bppPARGB);
-        Gdiplus::Graphics g(&probe);
+        const Gdiplus::Font* f = cachedFont(font);
         Gdiplus::RectF box;
-        g.MeasureString(L"100", 3, f, Gdiplus::PointF(0, 0),
-                        Gdiplus::StringFormat::GenericTypographic(), &box);
-        faceHundred_ = {box.Width, double(f->GetHeight(96.0f))};
+        if (f) {
+            Gdiplus::Bitmap probe(1, 1, PixelFormat32bppPARGB);
+            Gdiplus::Graphics g(&probe);
+            g.MeasureString(L"100", 3, f, Gdiplus::PointF(0, 0),
+                            Gdiplus::StringFormat::GenericTypographic(), &box);
+        }
+        faceHundred_ = {box.Width, f ? double(f->GetHeight(96.0f)) : 0.0};
         // A font the system cannot measure still gets boxes of a sensible size.
         if (!(faceHundred_.width > 0)) faceHundred_.width = 1.7 * font.size;
         if (!(faceHundred_.height > 0)) faceHundred_.height = 1.2 * font.size;
@@ -270,9 +278,10 @@ void TForm1::memoriKak(qm::TAlphaColor iro) {
         if (scale_ == 1) {
             g.DrawImage(text.bitmap.get(), INT(std::lround(x)) - kTextPad,
                         INT(std::lround(y)) - kTextPad);
-        } else { // drawn at the monitor's resolution, not a copy scaled up
+        } else if (const Gdiplus::Font* f = cachedFont(font)) {
+            // drawn at the monitor's resolution, not a copy scaled up
             const std::wstring w = wide(t.text);
-            g.DrawString(w.c_str(), int(w.size()), &cachedFont(font),
+            g.DrawString(w.c_str(), int(w.size()), f,
                          Gdiplus::PointF(float(std::lround(x)), float(std::lround(y))),
                          Gdiplus::StringFormat::GenericTypographic(), &ink);
         }
@@ -284,7 +293,8 @@ const TForm1::FaceText& TForm1::faceText(const std::string& text, const qm::Font
     auto it = faceTexts_.find(text);
     if (it != faceTexts_.end()) return it->second;
     FaceText out;
-    const Gdiplus::Font* f = &cachedFont(font);
+    const Gdiplus::Font* f = cachedFont(font);
+    if (!f) return faceTexts_.emplace(text, std::move(out)).first->second; // no bitmap: not drawn
     const std::wstring w = wide(text);
     Gdiplus::RectF box;
     {
@@ -443,15 +453,16 @@ void TForm1::render() {
             const float d = std::min(hr.w, hr.h);
             Gdiplus::SolidBrush disc(withOpacity(Circle1Fill, Selection1.Opacity));
             g.FillEllipse(&disc, hr.x + hr.w / 2 - d / 2, hr.y + hr.h / 2 - d / 2, d, d);
-            const Gdiplus::Font* f = &cachedFont(lblKakudo.Font);
+            const Gdiplus::Font* f = cachedFont(lblKakudo.Font);
             Gdiplus::StringFormat fmt;
             fmt.SetAlignment(Gdiplus::StringAlignmentNear);
             fmt.SetLineAlignment(Gdiplus::StringAlignmentCenter);
             Gdiplus::SolidBrush ink(withOpacity(lblKakudo.Color, Selection1.Opacity));
             const std::wstring text = wide(lblKakudo.Text);
             g.SetClip(Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h), Gdiplus::CombineModeIntersect);
-            g.DrawString(text.c_str(), int(text.size()), f, Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h),
-                         &fmt, &ink);
+            if (f)
+                g.DrawString(text.c_str(), int(text.size()), f,
+                             Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h), &fmt, &ink);
         }
     }
     POINT dst{LONG(std::lround((Left() + v.x) * scale_)),
