@@ -7,13 +7,13 @@ set -euo pipefail
 run_pkgs=(
   g++ make cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libqt6svg6 libgl-dev
-  libxcb1-dev libxcb-shape0-dev libfontconfig-dev
+  libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libfontconfig-dev
   fonts-dejavu-core fonts-ipafont-gothic
 )
 test_pkgs=(
   googletest libgtest-dev libbenchmark-dev
   xvfb xcompmgr openbox xdotool x11-utils imagemagick
-  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils mutter xwayland
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils mutter xwayland kwin-wayland weston
   python3 python3-pyatspi at-spi2-core dbus dbus-daemon fontconfig
   clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 fonts-wine fonts-liberation

@@ -78,3 +78,26 @@ void Desktop::nearestPoint(double& x, double& y) const {
 }
 
 } // namespace qm
+
+namespace qm {
+
+RectI notMonitorSized(RectI place, const RectF& drawn, const Desktop& desktop) {
+    const bool monitorSized =
+        std::any_of(desktop.monitors().begin(), desktop.monitors().end(),
+                    [&](const Monitor& m) { return m.rect == place; });
+    if (!monitorSized || place.w < 2 || place.h < 2) return place;
+    // The room `drawn` leaves to each side of the place (none where it is not finite).
+    const auto room = [](double gap) { return std::isfinite(gap) ? std::max(gap, 0.0) : 0.0; };
+    const double left = room(double(drawn.x) - place.x);
+    const double top = room(double(drawn.y) - place.y);
+    const double right = room(double(place.x) + place.w - (double(drawn.x) + drawn.w));
+    const double bottom = room(double(place.y) + place.h - (double(drawn.y) + drawn.h));
+    const double most = std::max({left, top, right, bottom});
+    if (most == bottom) --place.h;
+    else if (most == right) --place.w;
+    else if (most == top) ++place.y, --place.h;
+    else ++place.x, --place.w;
+    return place;
+}
+
+} // namespace qm

@@ -42,4 +42,10 @@ class Desktop {
     std::size_t primary_ = 0;
 };
 
+// A window place that is no monitor's exact rectangle: some window managers take an
+// undecorated window of a monitor's size for a full-screen one (mutter then keeps it
+// there). Where `place` is a monitor's rectangle it loses one unit on the side where
+// `drawn` (what is painted in it) leaves the most room; otherwise it is unchanged.
+RectI notMonitorSized(RectI place, const RectF& drawn, const Desktop& desktop);
+
 } // namespace qm

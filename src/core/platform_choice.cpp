@@ -34,3 +34,11 @@ PlatformChoice choosePlatform(const char* qpa, const char* display, const char* 
 }
 
 } // namespace qm
+
+namespace qm {
+
+bool managerMovesTheWindow(std::string_view windowManagerName, bool monitorScalesDiffer) {
+    return monitorScalesDiffer || windowManagerName.rfind("Weston", 0) == 0;
+}
+
+} // namespace qm

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qm {
 
@@ -19,5 +20,19 @@ struct PlatformChoice {
 
 // From QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY (nullptr: not set).
 PlatformChoice choosePlatform(const char* qpa, const char* display, const char* waylandDisplay);
+
+} // namespace qm
+
+namespace qm {
+
+// Who moves the ruler's window while the bar is dragged. Its own moves follow the
+// pointer exactly from the first motion on every manager that honours a client's
+// placing of its own window; a manager's interactive move starts only at the first
+// motion it hears of and loses that step. The manager moves it where it ignores a
+// client's own place (weston's X11 manager, named in its _NET_WM_NAME), keeping the
+// grab point of the press; and where the monitors differ in scale, since the toolkit's
+// logical coordinates jump from one such monitor to the next while the manager's move
+// keeps the window's device pixels under the pointer.
+bool managerMovesTheWindow(std::string_view windowManagerName, bool monitorScalesDiffer);
 
 } // namespace qm

@@ -1,7 +1,10 @@
 #include "ruler_form.h"
 
+#include "viewport.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qm {
 
@@ -94,9 +97,45 @@ bool RulerForm::bringBack() {
     double x = pivotX(), y = pivotY();
     desktop_.nearestPoint(x, y);
     const int dx = int(std::lround(x - pivotX())), dy = int(std::lround(y - pivotY()));
+    if (dx == 0 && dy == 0) return false; // on a monitor: kept where it stands
     left_ += dx;
     top_ += dy;
-    return dx != 0 || dy != 0;
+    // Brought back to a monitor's edge, the zero point alone would be in sight: the
+    // whole ruler goes onto that monitor as far as it fits there, and one larger than
+    // the monitor keeps its zero point's side in sight (keepHandleOnDesktop then
+    // shortens the bar until its handle is on the monitor too).
+    const Monitor* m = desktop_.monitorAt(pivotX(), pivotY());
+    if (!m || !barShown()) return true;
+    RulerGeometry g = rulerGeometry();
+    g.desktop = {}; // the whole ruler, not the part on the monitors
+    const RectI t = tightViewport(g, Rectangle1.RotationAngle).rect;
+    // Along one axis: the shift that puts [from, from + size) into [low, low + room),
+    // with `pivot` the zero point's place there (in 64 bits: monitors may lie at the
+    // far ends of int).
+    using Wide = long long;
+    const auto inside = [](Wide from, Wide size, Wide low, Wide room, double pivot) -> Wide {
+        if (size > room) // the side nearer the zero point at the monitor's edge
+            return pivot - double(from) < double(from + size) - pivot ? low - from
+                                                                     : low + room - (from + size);
+        if (from < low) return low - from;
+        if (from + size > low + room) return low + room - (from + size);
+        return 0;
+    };
+    const Wide sx = inside(Wide(left_) + t.x, t.w, m->rect.x, m->rect.w, pivotX());
+    const Wide sy = inside(Wide(top_) + t.y, t.h, m->rect.y, m->rect.h, pivotY());
+    const auto moved = [](int at, Wide by) {
+        return int(std::clamp(Wide(at) + by, Wide(std::numeric_limits<int>::min()),
+                              Wide(std::numeric_limits<int>::max())));
+    };
+    left_ = moved(left_, sx);
+    top_ = moved(top_, sy);
+    // The zero point itself always on the monitor.
+    const double px = pivotX(), py = pivotY();
+    const double cx = std::clamp(px, double(m->rect.x), double(m->rect.x) + m->rect.w - 1);
+    const double cy = std::clamp(py, double(m->rect.y), double(m->rect.y) + m->rect.h - 1);
+    left_ = moved(left_, Wide(std::llround(cx - px)));
+    top_ = moved(top_, Wide(std::llround(cy - py)));
+    return true;
 }
 
 bool RulerForm::track(RulerState& s, PointF pointer, bool snap) {

@@ -143,8 +143,8 @@ std::string hiddenTarget(const std::string& path) {
     f.h = INVALID_HANDLE_VALUE;
     const std::string final =
         n == 0 || n >= buf.size() ? path : withoutLongPrefix(std::wstring(buf.data(), n));
-    const bool same = CompareStringOrdinal(wideText(final).c_str(), -1, wideText(path).c_str(),
-                                           -1, TRUE) == CSTR_EQUAL;
+    const bool same = CompareStringOrdinal(wideText(final).c_str(), -1, wideText(path).c_str(), -1,
+                                           TRUE) == CSTR_EQUAL;
     // Only the empty file made just now is removed, never one someone wrote meanwhile.
     if (same) {
         if (!wasThere) DeleteFileW(wpath.c_str());

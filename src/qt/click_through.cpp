@@ -7,10 +7,15 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <string>
+
 #ifdef QM_HAVE_XCB_SHAPE
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xinput.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 #endif
 
@@ -32,6 +37,15 @@ xcb_window_t rootOf(xcb_connection_t* c) {
 xcb_atom_t wmCheckAtom(xcb_connection_t* c) {
     static const char name[] = "_NET_SUPPORTING_WM_CHECK";
     auto* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    if (!atom) return XCB_ATOM_NONE;
+    const xcb_atom_t a = atom->atom;
+    free(atom);
+    return a;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name) {
+    auto* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
     if (!atom) return XCB_ATOM_NONE;
     const xcb_atom_t a = atom->atom;
     free(atom);
@@ -84,8 +98,87 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
     std::function<void()> changed_;
 };
 
+// Hears the end of every press on the X server (XInput2's raw events on the root reach
+// every client that asks, whichever window has the pointer, even during a window
+// manager's grab).
+class ReleaseWatch : public QAbstractNativeEventFilter {
+  public:
+    ReleaseWatch(xcb_connection_t* c, uint8_t opcode) : c_(c), opcode_(opcode) {
+        struct {
+            xcb_input_event_mask_t head;
+            uint32_t bits;
+        } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
+        xcb_input_xi_select_events(c, rootOf(c), 1, &mask.head);
+        xcb_flush(c);
+    }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_GE_GENERIC) return false;
+        const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
+        if (ge->extension != opcode_ || ge->event_type != XCB_INPUT_RAW_BUTTON_RELEASE)
+            return false;
+        if (!pointerButtonsHeld()) {
+            auto waiting = std::move(waiting_);
+            waiting_.clear();
+            for (auto& f : waiting) f();
+        }
+        return true; // selected here alone
+    }
+    void add(std::function<void()> f) { waiting_.push_back(std::move(f)); }
+
+  private:
+    xcb_connection_t* c_;
+    uint8_t opcode_;
+    std::vector<std::function<void()>> waiting_;
+};
+
+ReleaseWatch* releaseWatch() {
+    static ReleaseWatch* watch = [] () -> ReleaseWatch* {
+        xcb_connection_t* c = x11Connection();
+        if (!c) return nullptr;
+        const xcb_query_extension_reply_t* xi = xcb_get_extension_data(c, &xcb_input_id);
+        if (!xi || !xi->present) return nullptr;
+        auto* w = new ReleaseWatch(c, xi->major_opcode);
+        QCoreApplication::instance()->installNativeEventFilter(w);
+        return w;
+    }();
+    return watch;
+}
+
 } // namespace
 #endif
+
+bool pointerButtonsHeld() {
+#ifdef QM_HAVE_XCB_SHAPE
+    if (!clickThroughActive()) return false;
+    xcb_connection_t* c = x11Connection();
+    if (!c) return false;
+    auto* p = xcb_query_pointer_reply(c, xcb_query_pointer(c, rootOf(c)), nullptr);
+    if (!p) return false;
+    constexpr uint16_t kButtons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
+                                  XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 |
+                                  XCB_KEY_BUT_MASK_BUTTON_5;
+    const bool held = p->mask & kButtons;
+    free(p);
+    return held;
+#else
+    return false;
+#endif
+}
+
+bool whenButtonsReleased(std::function<void()> f) {
+#ifdef QM_HAVE_XCB_SHAPE
+    if (!clickThroughActive()) return false;
+    ReleaseWatch* w = releaseWatch();
+    if (!w) return false;
+    w->add(std::move(f));
+    return true;
+#else
+    (void)f;
+    return false;
+#endif
+}
 
 bool shapeExtensionMissing() {
 #ifdef QM_HAVE_XCB_SHAPE
@@ -121,6 +214,33 @@ void watchWindowManager(std::function<void()> changed) {
     QCoreApplication::instance()->installNativeEventFilter(watch);
 #else
     (void)changed;
+#endif
+}
+
+std::string windowManagerName() {
+#ifdef QM_HAVE_XCB_SHAPE
+    if (!clickThroughActive()) return {};
+    xcb_connection_t* c = x11Connection();
+    if (!c) return {};
+    const xcb_atom_t check = wmCheckAtom(c);
+    if (check == XCB_ATOM_NONE) return {};
+    auto* prop = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, rootOf(c), check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    if (!prop) return {};
+    xcb_window_t wm = XCB_WINDOW_NONE;
+    if (xcb_get_property_value_length(prop) >= 4)
+        wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(prop));
+    free(prop);
+    if (wm == XCB_WINDOW_NONE) return {};
+    const xcb_atom_t name = atomNamed(c, "_NET_WM_NAME"), utf8 = atomNamed(c, "UTF8_STRING");
+    prop = xcb_get_property_reply(c, xcb_get_property(c, 0, wm, name, utf8, 0, 64), nullptr);
+    if (!prop) return {};
+    std::string out(static_cast<const char*>(xcb_get_property_value(prop)),
+                    std::size_t(std::max(0, xcb_get_property_value_length(prop))));
+    free(prop);
+    return out;
+#else
+    return {};
 #endif
 }
 

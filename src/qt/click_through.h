@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class QWidget;
 class QRegion;
@@ -17,6 +18,16 @@ void applyClickThrough(QWidget* window, const QRegion& region);
 
 // Whether applyClickThrough does anything here (so the region is worth computing).
 bool clickThroughActive();
+
+// Whether a pointer button is held down on the X server now (a drag, a window
+// manager's interactive move), and a way to be told once none is: `f` runs at the next
+// release that leaves no button held. False (and `f` dropped) where that cannot be
+// heard.
+bool pointerButtonsHeld();
+bool whenButtonsReleased(std::function<void()> f);
+
+// The running X window manager's name (_NET_WM_NAME of its check window), or empty.
+std::string windowManagerName();
 
 // Whether the X server lacks the SHAPE extension the ruler needs to let clicks through
 // (libxcb would drop the connection at the first shape request): the program then says

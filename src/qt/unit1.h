@@ -166,7 +166,6 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void showEvent(QShowEvent*) override;
     void moveEvent(QMoveEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
     void closeEvent(QCloseEvent*) override;
     bool event(QEvent*) override;
 
@@ -193,11 +192,13 @@ class TForm1 : public QWidget, public qm::RulerForm {
     // The window on a screen of another scale, its place reported there: laid out anew.
     void rescaled();
     int relayouts_ = 0;
+    bool relayoutPending_ = false; // a layout after a move by someone else is queued
     // Moved onto a screen with another scale: laid out again at its pixel ratio.
     void screenChanged();
-    // Whether the window takes the keyboard: only when the ruler itself is clicked, so
-    // that a click passing through to the window below leaves the focus there.
-    void takeFocus(bool take);
+    // The keyboard for the ruler, when the ruler itself is clicked.
+    void takeFocus();
+    // The viewport as placed: never a monitor's exact rectangle (see notMonitorSized).
+    qm::Viewport notFullScreen(qm::Viewport v) const;
     QPoint viewportOffset() const { return {viewport_.rect.x, viewport_.rect.y}; }
     // Repaints a region given in form coordinates.
     void updateForm(const QRegion& formRegion);

@@ -7,6 +7,7 @@
 #include "failure_report.h"
 #include "font_style.h"
 #include "number_text.h"
+#include "platform_choice.h"
 #include "ruler_keys.h"
 #include "ruler_texts.h"
 #include "sample_font.h"
@@ -43,7 +44,7 @@
 void TForm1::mousePressEvent(QMouseEvent* e) {
     qm::guarded([&] {
         const QPointF p = formPointAt(e->globalPosition());
-        if (handleContains(p) || barContains(p)) takeFocus(true); // for the ruler's keys
+        if (handleContains(p) || barContains(p)) takeFocus(); // for the ruler's keys
         if (handleContains(p)) {
             Selection1MouseDown(e->buttons());
             if (e->button() == Qt::LeftButton)
@@ -65,10 +66,16 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
                 geometryChanged();
         } else if (windowDrag_ && (e->buttons() & Qt::LeftButton)) {
             if (!windowDrag_->following) {
-                // The window system's own move where it has one; otherwise follow
-                // the pointer ourselves.
+                // Followed by the program itself, exact from this first motion, except
+                // where the manager ignores a client's own place.
                 QWindow* w = windowHandle();
-                if (w && w->startSystemMove()) {
+                const auto& monitors = desktop().monitors();
+                const bool scalesDiffer =
+                    std::any_of(monitors.begin(), monitors.end(), [&](const qm::Monitor& m) {
+                        return m.scale != monitors.front().scale;
+                    });
+                if (qm::managerMovesTheWindow(qm::windowManagerName(), scalesDiffer) && w &&
+                    w->startSystemMove()) {
                     windowDrag_.reset(); // its moves come back as move events
                     return;
                 }
@@ -78,7 +85,14 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
             const QPointF d = e->globalPosition() - windowDrag_->pressGlobal;
             const QPoint o = windowDrag_->formAtPress + d.toPoint();
             moveFormTo(o.x(), o.y());
-            requestPlace(placeOf(viewport_));
+            // A window leaving the monitors is cut to them again: managers push a
+            // window that fits the screen back inside it, undoing the move.
+            const QRect place = placeOf(viewport_);
+            const qm::RectI b = desktop().bounds();
+            if (QRect(b.x, b.y, b.w, b.h).contains(place))
+                requestPlace(place);
+            else
+                geometryChanged(true);
         }
     });
 }
@@ -145,7 +159,6 @@ void TForm1::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (shown_) return;
     shown_ = true;
-    takeFocus(false);
     // A window manager started or ended later: the shapes made again for it.
     qm::watchWindowManager([this] {
         qm::guarded([&] {
@@ -195,13 +208,24 @@ void TForm1::followPlace() {
     }
     const QPoint o = g.topLeft() - viewportOffset();
     moveFormTo(o.x(), o.y());
-    if (g.size() != QSize(viewport_.rect.w, viewport_.rect.h) && !handleDrag_ &&
-        relayouts_++ < kMaxRelayouts) {
-        // The size it got is not the viewport's (a screen of another scale): laid out
-        // again, a few times at most should a window manager keep refusing it. During
-        // a drag the next move does it.
-        QMetaObject::invokeMethod(
-            this, [this] { geometryChanged(true); }, Qt::QueuedConnection);
+    // Laid out again where it now stands, as the program's own move would leave it: cut
+    // to the monitors there (a ruler cut at a screen's edge and moved back by a manager
+    // or a script is whole again), and at the viewport's size where it got another (a
+    // screen of another scale). While a button is held (a manager's interactive move)
+    // the layout waits for its release, so that the move is not fought. A few times at
+    // most should a window manager keep refusing it; during a drag the next move does.
+    const bool resized = g.size() != QSize(viewport_.rect.w, viewport_.rect.h);
+    const bool elsewhere = placeOf(notFullScreen(qm::fitViewport(rulerGeometry()))) != g;
+    if ((resized || elsewhere) && !handleDrag_ && !relayoutPending_ &&
+        relayouts_ < kMaxRelayouts) {
+        ++relayouts_;
+        relayoutPending_ = true;
+        const auto relayout = [this] {
+            relayoutPending_ = false;
+            qm::guarded([&] { geometryChanged(true); });
+        };
+        if (!qm::pointerButtonsHeld() || !qm::whenButtonsReleased(relayout))
+            QMetaObject::invokeMethod(this, relayout, Qt::QueuedConnection);
     }
 }
 
@@ -222,25 +246,19 @@ void TForm1::rescaled() {
     const qreal k = placedDpr_ / dpr;
     placePivotAt(g.x() + (Rectangle1.X - viewport_.rect.x) * k,
                  g.y() + (Rectangle1.Y - viewport_.rect.y) * k);
-    placeWindow(qm::fitViewport(rulerGeometry()));
+    placeWindow(notFullScreen(qm::fitViewport(rulerGeometry())));
     lastPainted_ = paintedRegion();
     if (isVisible() && qm::clickThroughActive()) qm::applyClickThrough(this, inputRegion());
 }
 
-void TForm1::takeFocus(bool take) {
-    QWindow* w = windowHandle();
-    if (!w) return;
-    w->setFlag(Qt::WindowDoesNotAcceptFocus, !take);
-    if (take) {
-        activateWindow();
-        setFocus(Qt::MouseFocusReason);
-    }
-}
-
-void TForm1::focusOutEvent(QFocusEvent* e) {
-    QWidget::focusOutEvent(e);
-    // Given up: a click through the ruler must not take the keyboard back.
-    if (e->reason() != Qt::PopupFocusReason) takeFocus(false);
+void TForm1::takeFocus() {
+    // The window always accepts the keyboard: a manager activates it on a click on the
+    // bar at once (the first click too), and one beside the bar, which passes through
+    // the input shape, goes to the window below. Turning the acceptance on only at the
+    // click came too late for KWin, which then left the keyboard with the ruler for
+    // every second click beside it. The ruler is shown without taking the keyboard.
+    activateWindow();
+    setFocus(Qt::MouseFocusReason);
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {

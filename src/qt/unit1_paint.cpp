@@ -183,8 +183,8 @@ QRegion TForm1::paintedRegion() const {
 
 void TForm1::geometryChanged(bool fit) {
     const QRegion now = paintedRegion();
-    const qm::Viewport v =
-        fit ? qm::fitViewport(rulerGeometry()) : qm::followViewport(rulerGeometry(), viewport_);
+    const qm::Viewport v = notFullScreen(
+        fit ? qm::fitViewport(rulerGeometry()) : qm::followViewport(rulerGeometry(), viewport_));
     if (placeOf(v) != geometry()) {
         placeWindow(v); // repaints the whole window
     } else {
@@ -197,6 +197,17 @@ void TForm1::geometryChanged(bool fit) {
 
 QRect TForm1::placeOf(const qm::Viewport& v) const {
     return {formOrigin() + QPoint(v.rect.x, v.rect.y), QSize(v.rect.w, v.rect.h)};
+}
+
+qm::Viewport TForm1::notFullScreen(qm::Viewport v) const {
+    const QPoint o = formOrigin();
+    const qm::RectI tight = qm::tightViewport(rulerGeometry(), Rectangle1.RotationAngle).rect;
+    const qm::RectI place = qm::notMonitorSized(
+        {o.x() + v.rect.x, o.y() + v.rect.y, v.rect.w, v.rect.h},
+        {float(o.x() + tight.x), float(o.y() + tight.y), float(tight.w), float(tight.h)},
+        desktop());
+    v.rect = {place.x - o.x(), place.y - o.y(), place.w, place.h};
+    return v;
 }
 
 void TForm1::placeWindow(const qm::Viewport& v) {

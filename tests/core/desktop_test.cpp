@@ -1,6 +1,7 @@
 // The form and the keys on desktops of several monitors.
 #include "desktop.h"
 #include "ruler_form.h"
+#include "viewport.h"
 
 #include <gtest/gtest.h>
 
@@ -170,10 +171,15 @@ TEST(DesktopChange, KeepsTheRulerInPlaceOrBringsItBack) {
     EXPECT_EQ(f.Rectangle1.X, f.ClientWidth() / 2.0f);
     EXPECT_FALSE(f.setDesktop(f.desktop())); // the same monitors change nothing
 
-    // Monitor 2 removed: back to the nearest point of monitor 1.
+    // Monitor 2 removed: back onto monitor 1, the whole ruler in sight at the edge it
+    // came back to, not its zero point alone.
     EXPECT_TRUE(f.setDesktop(Desktop({kMain})));
     EXPECT_EQ(f.ClientWidth(), 3840);
-    EXPECT_EQ(f.pivotX(), 1919);
+    qm::RulerGeometry g = f.rulerGeometry();
+    g.desktop = {};
+    const qm::RectI t = qm::tightViewport(g, f.Rectangle1.RotationAngle).rect;
+    EXPECT_EQ(f.Left() + t.x + t.w, 1920);
+    EXPECT_GE(f.Left() + t.x, 0);
     EXPECT_EQ(f.pivotY(), 300);
     EXPECT_EQ(f.Rectangle1.X, 1920);
 }
@@ -221,6 +227,22 @@ TEST(DesktopChange, BringsTheHandleBackOntoAMonitor) {
          1500,
          90,
          true},
+        {"the monitor under the whole ruler removed",
+         {kMain, second},
+         {kMain},
+         2460,
+         540,
+         1000,
+         10,
+         false},
+        {"the monitor under a ruler longer than the one left removed",
+         {kMain, second},
+         {kMain},
+         3000,
+         540,
+         2600,
+         0,
+         true},
         {"a monitor removed where the handle was not",
          {kMain, second},
          {kMain},
@@ -240,6 +262,12 @@ TEST(DesktopChange, BringsTheHandleBackOntoAMonitor) {
         f.setDesktop(Desktop(c.after));
         EXPECT_EQ(f.keepHandleOnDesktop(s), c.shortened) << c.name;
         const qm::Desktop& d = f.desktop();
+        // The zero point and the bar's first 100 units on a monitor.
+        const double a0 = f.Rectangle1.RotationAngle * 3.14159265358979323846 / 180;
+        for (double along = 0; along <= 100; along += 10)
+            EXPECT_TRUE(d.monitorAt(deskX(f, f.Rectangle1.X + along * std::cos(a0)),
+                                    deskY(f, f.Rectangle1.Y + along * std::sin(a0))))
+                << c.name << " " << along;
         // Every corner of the handle on a monitor, the handle at the bar's far end.
         const auto& h = f.Selection1;
         for (float dx : {0.0f, h.Width - 1})
@@ -328,6 +356,39 @@ TEST(DesktopViewport, StaysOnTheMonitors) {
     const qm::Viewport lost = qm::fitViewport(corner.rulerGeometry());
     EXPECT_GT(lost.rect.w, 0);
     EXPECT_GT(lost.rect.h, 0);
+}
+
+
+// A window of a monitor's exact size is taken for a full-screen one by some managers:
+// it loses one unit where the ruler leaves the most room; any other place stays.
+TEST(DesktopViewport, NoWindowIsAMonitorsExactSize) {
+    const Desktop two({{{0, 0, 1920, 1080}, 1, true}, {{1920, 0, 1280, 1024}, 1, false}});
+    const struct {
+        qm::RectI place;
+        qm::RectF drawn;
+        qm::RectI want;
+    } cases[] = {
+        // Room below the bar: the bottom row goes.
+        {{0, 0, 1920, 1080}, {10, 10, 1800, 900}, {0, 0, 1920, 1079}},
+        // Drawn to the bottom right, room at the left: the left column goes.
+        {{0, 0, 1920, 1080}, {50, 0, 1870, 1080}, {1, 0, 1919, 1080}},
+        // Room only at the top.
+        {{0, 0, 1920, 1080}, {0, 30, 1920, 1050}, {0, 1, 1920, 1079}},
+        // Drawn over the whole monitor: a row of it is lost rather than the whole drag.
+        {{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, {0, 0, 1920, 1079}},
+        // The second monitor too.
+        {{1920, 0, 1280, 1024}, {1930, 0, 1200, 1024}, {1920, 0, 1279, 1024}},
+        // Not a monitor's rectangle: kept as it is.
+        {{0, 0, 1920, 1079}, {0, 0, 1920, 1079}, {0, 0, 1920, 1079}},
+        {{0, 0, 3200, 1080}, {0, 0, 3200, 1080}, {0, 0, 3200, 1080}},
+        // What is drawn not finite: a row below all the same.
+        {{0, 0, 1920, 1080}, {NAN, 0, 5, 5}, {0, 0, 1920, 1079}},
+    };
+    for (const auto& c : cases) {
+        const qm::RectI got = qm::notMonitorSized(c.place, c.drawn, two);
+        EXPECT_EQ(got, c.want) << c.place.x << "," << c.place.y << " " << c.place.w << "x"
+                               << c.place.h << " drawn " << c.drawn.x << "," << c.drawn.y;
+    }
 }
 
 } // namespace

@@ -3,12 +3,15 @@ the real program in a folder of its own, xdotool, and screenshots read by pixel.
 
 import ctypes
 import ctypes.util
+import glob
 import math
 import os
+import re
 import select
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -373,3 +376,80 @@ class E2ETest(unittest.TestCase):
                     f"{self.id().split('.')[-1]}-{self.session.last_name or 'screen'}-failed")
             except Exception:  # the X server may be what failed
                 pass
+
+
+# KWin's binary carries a file capability that an unprivileged start refuses: a copy
+# without it runs. Its Qt platform plugin loads only in a binary named kwin_wayland.
+def _kwin_copy(folder):
+    exe = os.path.join(folder, "kwin_wayland")
+    shutil.copy(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", exe)
+    return exe
+
+
+class NestedDesktop:
+    """A Wayland compositor with XWayland, nested in the session's X server as one
+    window covering its screen: "mutter" (GNOME), "kwin" (KDE) or "weston". The outer
+    server's pointer and keyboard drive it; `env` is for the programs inside (its
+    XWayland display, its Wayland socket); screenshots of the outer server show it."""
+
+    def __init__(self, session, kind):
+        self.session, self.kind = session, kind
+        self.runtime = tempfile.mkdtemp(prefix=f"quillmark-{kind}-")
+        os.chmod(self.runtime, 0o700)
+        w, h = session.size
+        # A session bus of its own, stopped with the X server like every other child.
+        bus = session.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                            stdout=subprocess.PIPE, text=True)
+        address = read_line(bus, 10)
+        if not address:
+            raise RuntimeError("no session bus")
+        env = dict(session.env, XDG_RUNTIME_DIR=self.runtime, DBUS_SESSION_BUS_ADDRESS=address)
+        if kind == "mutter":
+            env["MUTTER_DEBUG_DUMMY_MODE_SPECS"] = f"{w}x{h}"
+            argv, said_display = ["mutter", "--nested", "--wayland"], rb"Using public X11 display (:\d+)"
+        elif kind == "kwin":
+            # The software renderer: the outer server offers no GL that KWin can use.
+            env["KWIN_COMPOSE"] = "Q"
+            argv = [_kwin_copy(self.runtime), "--xwayland", "--socket", "wayland-0",
+                    "--x11-display", session.display, "--width", str(w), "--height", str(h),
+                    "--no-lockscreen", os.path.join(self.runtime, "said-display")]
+            with open(argv[-1], "w") as f:
+                f.write('#!/bin/sh\necho "Using public X11 display $DISPLAY auth $XAUTHORITY"\n'
+                        'exec sleep infinity\n')
+            os.chmod(argv[-1], 0o755)
+            said_display = rb"Using public X11 display (:\d+)"
+        elif kind == "weston":
+            argv = ["weston", "--backend=x11-backend.so", "--xwayland", f"--width={w}",
+                    f"--height={h}", "--socket=wayland-0", "--idle-time=0"]
+            said_display = rb"xserver listening on display (:\d+)"
+        else:
+            raise ValueError(kind)
+        proc = session.spawn(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        said = b""
+        deadline = time.monotonic() + 60
+        while not (m := re.search(said_display, said)):
+            if time.monotonic() > deadline or proc.poll() is not None:
+                raise RuntimeError(f"{kind} gave no X display: {said[-2000:]!r}")
+            if select.select([proc.stdout], [], [], 0.5)[0]:
+                said += os.read(proc.stdout.fileno(), 4096)
+        self.display = m.group(1).decode()
+        # Its further words are read and dropped: a full pipe would stop the compositor.
+        threading.Thread(target=lambda: [None for _ in iter(
+            lambda: os.read(proc.stdout.fileno(), 4096), b"")], daemon=True).start()
+        self.env = dict(env, DISPLAY=self.display, WAYLAND_DISPLAY="wayland-0")
+        self.env.pop("XAUTHORITY", None)
+        if kind == "mutter":
+            self.env["XAUTHORITY"] = wait_for(lambda: glob.glob(os.path.join(
+                self.runtime, ".mutter-Xwaylandauth*")), what="XWayland's authority")[0]
+        elif kind == "kwin" and (a := re.search(rb"auth (\S+)", said)):
+            self.env["XAUTHORITY"] = a.group(1).decode()
+        # weston counts the outer pointer's motion relatively: from the origin, its
+        # pointer and the outer one agree.
+        session.xdotool("mousemove", 0, 0, "sleep", 0.2, "mousemove", 1, 1, "mousemove", 0, 0)
+        # Its desktop is up once XWayland answers (weston starts it at the first client).
+        wait_for(lambda: subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                        env=self.env, capture_output=True).returncode == 0,
+                 timeout=60, what=f"{kind}'s XWayland")
+
+    def close(self):
+        shutil.rmtree(self.runtime, ignore_errors=True)

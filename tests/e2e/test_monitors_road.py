@@ -144,26 +144,99 @@ class MonitorRoads:
         self.session.xdotool("type", "k")
         self.assertEqual(read_line(log, 10), "key k")
 
-    def test_a_monitor_gone_brings_the_ruler_back(self):
+    def zero_exactly_at(self, pivot, angle=START_ANGLE):
+        """The bar starts at `pivot`: the bar just after it, none just before."""
+        s = self.session.screenshot(f"{self.name}-zero")
+        return (near(s.pixel(*bar_point(2, BAR_PLAIN, angle, pivot)), BAR, 12) and
+                not near(s.pixel(*bar_point(-2, BAR_PLAIN, angle, pivot)), BAR, 12))
+
+    def test_a_bar_drag_moves_the_ruler_exactly_from_the_first_motion(self):
+        self.start()
+        p = self.primary_centre
+        self.bar_at(START_ANGLE, p)
+        for by in ((100, 0), (0, 100), (-100, 0), (0, -100)):
+            # 100 in 10 steps, with no small first motion for a manager to start on.
+            x, y = (round(c) for c in bar_point(150, BAR_PLAIN, START_ANGLE, p))
+            self.session.xdotool("mousemove", x, y, "sleep", 0.3, "mousedown", 1)
+            for i in range(1, 11):
+                self.session.xdotool("mousemove", x + by[0] * i // 10, y + by[1] * i // 10,
+                                     "sleep", 0.03)
+            self.session.xdotool("sleep", 0.2, "mouseup", 1, "mousemove", 10, 10)
+            p = (p[0] + by[0], p[1] + by[1])
+            wait_for(lambda: self.zero_exactly_at(p), timeout=10,
+                     what=f"the zero point exactly at {p}")
+
+    def test_a_sliver_moved_by_someone_else_is_the_whole_ruler_again(self):
+        self.start()
+        p = self.primary_centre
+        self.bar_at(START_ANGLE, p)
+        ids = self.session.xdotool("search", "--onlyvisible", "--name", self.window_name).split()
+        self.assertTrue(ids, "the ruler's window")
+        wid = ids[-1]
+
+        def place():
+            g = dict(line.split("=") for line in
+                     self.session.xdotool("getwindowgeometry", "--shell", wid).split())
+            return int(g["X"]), int(g["Y"]), int(g["WIDTH"])
+        # Moved by a script (as a window manager or a tool would) so that its zero point
+        # is 200 off the screen's left edge: the window is cut to the part on the screen.
+        left = self.primary_centre[0] - 960  # the primary's left edge
+        x0, y0, w0 = place()
+        self.session.xdotool("windowmove", wid, x0 + left - 200 - p[0], y0)
+        wait_for(lambda: place()[0] == left and place()[2] < w0, what="the window cut at the edge")
+        x1, y1, _ = place()
+        zero = (left - 200, p[1] + y1 - y0)
+        # Moved back 800 the same way: the whole ruler again, its zero as far as the
+        # window went.
+        self.session.xdotool("windowmove", wid, x1 + 800, y1)
+        zero = (zero[0] + 800, zero[1])
+
+        def whole(s):
+            return all(any(near(s.pixel(*bar_point(a + d, BAR_PLAIN, START_ANGLE, zero)), BAR, 12)
+                           for d in range(-4, 5)) for a in (5, 100, 200, 280))
+        wait_for(lambda: whole(self.session.screenshot(f"{self.name}-sliver-moved")),
+                 timeout=15, what=f"the whole ruler from {zero}")
+
+    def zero_on_row(self, y, angle=START_ANGLE, bar=BAR, scale=1):
+        """Where on row `y` the bar starts (its zero point), in one whole screenshot."""
+        shot = self.session.whole_screenshot()
+        for x in range(0, 1920):  # the primary, where monitor 2 is gone
+            ahead = bar_point(3 * scale, BAR_PLAIN * scale, angle, (x, y))
+            behind = bar_point(-3 * scale, BAR_PLAIN * scale, angle, (x, y))
+            if near(shot.pixel(*ahead), bar, 12) and not near(shot.pixel(*behind), bar, 12):
+                return x
+        return None
+
+    def test_a_monitor_gone_brings_the_whole_ruler_back(self):
         self.start()
         self.bar_at(START_ANGLE, self.primary_centre)
         there = self.drag_bar(self.primary_centre, (self.to_monitor_2, 0))
         self.bar_at(START_ANGLE, there)
+        # Stretched to about 1000 along monitor 2 (900 where it is on the left).
+        reach = 1000 if self.to_monitor_2 > 0 else 900
+        handle_drag(self.session, (there[0] + 325, there[1] + 25),
+                    (there[0] + reach, there[1] + 25), pause=0.03)
+        angle = math.degrees(math.atan2(25, reach))  # of the handle's centre
+        self.bar_at(angle, there, name=f"{self.name}-monitor-stretched")
         self.session.xrandr("--output", "DUMMY1", "--off")
-        # Back on the primary's nearest point, its edge toward where monitor 2 was. With
-        # monitor 2 gone from the left, X moves the primary to the origin: the ruler,
-        # where it was on the root window, is on it.
-        back = (self.primary_centre[0] + 959, there[1]) if self.to_monitor_2 > 0 else there
-        # The bar points right: from the right edge only its handle side is off screen.
-        wait_for(lambda: (s := self.session.screenshot(f"{self.name}-monitor-gone")) and (
-            near(s.pixel(*bar_point(1, BAR_PLAIN, START_ANGLE, back)), BAR, 12)
-            if self.to_monitor_2 > 0 else
-            near(s.pixel(*bar_point(200, BAR_PLAIN, START_ANGLE, back)), BAR, 8)),
-            timeout=30, what=f"the ruler back at {back}")
+        # Its zero point, the bar's first 100 units and its far end (the handle) back on
+        # the primary; on the left layout X moves the primary to the origin.
+        zero = wait_for(lambda: self.zero_on_row(there[1], angle), timeout=30,
+                        what="the ruler's zero point back on the primary")
+        length = math.hypot(reach, 25) - 25
+        shot = self.session.whole_screenshot(f"{self.name}-monitor-gone")
+        for along in (5, 50, 100, length - 30):
+            p = bar_point(along, BAR_PLAIN, angle, (zero, there[1]))
+            self.assertTrue(0 <= p[0] < 1920, f"{along} along the bar is off the screen at {p}")
+            # A few units either side: the scale's long marks cross this band.
+            self.assertTrue(any(near(shot.pixel(*bar_point(along + d, BAR_PLAIN, angle,
+                                                           (zero, there[1]))), BAR, 12)
+                                for d in range(-4, 5)), f"no bar {along} along, at {p}")
 
 
 class QtOnTwoMonitors(MonitorRoads, E2ETest):
     name = "qt"
+    window_name = "^Quillmark$"
 
     def start(self, env=None):
         program = Program(self.session, env=env)
@@ -180,6 +253,8 @@ class Monitor2Left:
 
     test_after_a_window_managers_move_the_ruler_answers_where_it_is_drawn = None
     test_a_click_beside_the_bar_leaves_the_keyboard_to_the_window_below = None
+    # The primary's left edge is no edge of the desktop here.
+    test_a_sliver_moved_by_someone_else_is_the_whole_ruler_again = None
 
 
 class QtMonitor2Left(Monitor2Left, QtOnTwoMonitors):
@@ -188,6 +263,10 @@ class QtMonitor2Left(Monitor2Left, QtOnTwoMonitors):
 
 class WindowsOnTwoMonitors(MonitorRoads, E2ETest):
     name = "win"
+    window_name = "^Quillmark$"
+    # Wine moves a window that someone else moved without telling the program of a
+    # cut: not run for Quillmark.exe yet.
+    test_a_sliver_moved_by_someone_else_is_the_whole_ruler_again = None
 
     def setUp(self):
         if not EXE or not os.path.exists(EXE) or not PREFIX:

@@ -1,0 +1,170 @@
+"""Both programs on the desktops people run, each compositor nested in the private X
+server with XWayland and driven through that server's pointer and keyboard: KDE's
+KWin, GNOME's mutter and weston. The same road on each: the ruler starts in place, a
+click on the bar gives it the keys, a click beside it leaves them to the window below,
+a long handle drag and then bar drags move it exactly, and its menu quits it."""
+
+import math
+import os
+import select
+import subprocess
+import unittest
+
+from e2e_lib import (BAR_PLAIN, CLICKLOG, E2ETest, NestedDesktop, Program, bar_point,
+                     handle_drag, wait_for)
+from test_windows_road import EXE, PREFIX, WindowsProgram
+
+START_ANGLE = 4.39870452880859
+
+
+def green(p):
+    """The bar's green-yellow over whatever background the compositor paints."""
+    return p[1] > 150 and p[1] > p[2] + 60 and p[1] > p[0] + 20
+
+
+class Inside:
+    """The nested desktop as a session for the programs started in it: their windows
+    on its XWayland display, their processes stopped with the outer server's."""
+
+    def __init__(self, session, desktop):
+        self.outer, self.env = session, desktop.env
+
+    def spawn(self, argv, **kw):
+        kw.setdefault("env", self.env)
+        return self.outer.spawn(argv, **kw)
+
+
+class DesktopRoads:
+    """The road for one compositor (`desktop`) and one program (`start`)."""
+    desktop = None
+
+    def setUp(self):
+        super().setUp()
+        self.nested = NestedDesktop(self.session, self.desktop)
+        self.addCleanup(self.nested.close)
+        self.inside = Inside(self.session, self.nested)
+        self.centre = (self.session.size[0] // 2, self.session.size[1] // 2)
+
+    def on_bar(self, pivot, angle=START_ANGLE, name=None):
+        s = self.session.screenshot(name)
+        return all(green(s.pixel(*bar_point(a, BAR_PLAIN, angle, pivot))) for a in (30, 150, 280))
+
+    def bar_at(self, pivot, angle=START_ANGLE, name=None, timeout=30):
+        wait_for(lambda: self.on_bar(pivot, angle, name), timeout=timeout,
+                 what=f"the bar at {angle:.1f}° from {pivot} under {self.desktop}")
+
+    def click(self, x, y, button=1):
+        self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.3, "click", button,
+                             "sleep", 0.3)
+
+    def typed(self, log, want):
+        """The keys the window below reports, until it has reported `want` (read
+        unbuffered: a buffered reader hides lines it has read from select)."""
+        got = []
+        while len(got) < len(want):
+            while "\n" not in self.pending:
+                ready, _, _ = select.select([log.stdout], [], [], 10)
+                data = os.read(log.stdout.fileno(), 4096) if ready else b""
+                if not data:
+                    return got
+                self.pending += data.decode()
+            line, self.pending = self.pending.split("\n", 1)
+            if line.startswith("key "):
+                got.append(line[4:])
+        return got
+
+    def test_the_keys_follow_the_clicks_and_drags_move_exactly(self):
+        log = self.inside.spawn([CLICKLOG, str(self.centre[0] + 40), str(self.centre[1] + 80),
+                                 "400", "300"], stdout=subprocess.PIPE)
+        self.pending = ""
+        wait_for(lambda: select.select([log.stdout], [], [], 0)[0], timeout=30,
+                 what="the window below")
+        program = self.start()
+        pivot = self.centre
+        self.bar_at(pivot, name=f"{self.desktop}-start")
+        beside = (self.centre[0] + 140, self.centre[1] + 160)  # in the ruler's window, off the bar
+        for round_ in range(4):
+            self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, pivot))
+            self.session.xdotool("key", "shift+Right")
+            pivot = (pivot[0] + 10, pivot[1])
+            self.bar_at(pivot, name=f"{self.desktop}-key-{round_}", timeout=10)
+            self.click(*beside)
+            self.session.xdotool("key", "a", "b")
+            self.assertEqual(self.typed(log, ["a", "b"]), ["a", "b"], f"round {round_}")
+        self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, pivot))
+        self.session.xdotool("key", "ctrl+c")
+        copied = wait_for(lambda: (t := subprocess.run(
+            ["xclip", "-o", "-selection", "clipboard"], env=self.nested.env, capture_output=True,
+            text=True, timeout=5).stdout).startswith("長さ ") and t, what="the copied line")
+        self.assertRegex(copied, r"^長さ \d+\.\d\d 角度 4\.3987°$")
+
+        # A long handle drag toward the corner, then a bar drag of 100 each way.
+        w, h = self.session.size
+        grab = (pivot[0] + 325, pivot[1] + 25)
+        end = (w - 20, h - 10)
+        handle_drag(self.session, grab, end, pause=0.03)
+        # The handle's centre, where the drag holds it, seen from the zero point.
+        angle = math.degrees(math.atan2(end[1] - pivot[1], end[0] - pivot[0]))
+        self.bar_at(pivot, angle, name=f"{self.desktop}-stretched")
+        for by in ((0, -100), (0, 100), (-100, 0), (100, 0)):
+            x, y = (round(c) for c in bar_point(150, BAR_PLAIN, angle, pivot))
+            self.session.xdotool("mousemove", x, y, "sleep", 0.3, "mousedown", 1)
+            for i in range(1, 11):
+                self.session.xdotool("mousemove", x + by[0] * i // 10, y + by[1] * i // 10,
+                                     "sleep", 0.03)
+            self.session.xdotool("mouseup", 1, "mousemove", 10, 10)
+            pivot = (pivot[0] + by[0], pivot[1] + by[1])
+            self.bar_at(pivot, angle, name=f"{self.desktop}-dragged-{by[0]}-{by[1]}", timeout=10)
+
+        # The menu on the bar as drawn; its last item quits.
+        self.click(*bar_point(200, BAR_PLAIN, angle, pivot), button=3)
+        self.session.xdotool("sleep", 0.5, "key", "--delay", "100", "Down", "Down", "Down",
+                             "Down", "Down", "Return")
+        self.assertEqual(program.wait(20), 0)
+
+
+class QtRoads(DesktopRoads):
+    def start(self):
+        program = Program(self.inside)
+        self.addCleanup(lambda: program.proc.poll() is None and program.proc.kill())
+        return program.proc
+
+
+class WindowsRoads(DesktopRoads):
+    def setUp(self):
+        if not EXE or not os.path.exists(EXE) or not PREFIX:
+            self.fail("QM_WINDOWS_EXE (built by scripts/build-windows.sh) and QM_WINEPREFIX are needed")
+        super().setUp()
+
+    def start(self):
+        program = WindowsProgram(self.inside)
+        self.addCleanup(program.close)
+        return program.proc
+
+
+class QtUnderKWin(QtRoads, E2ETest):
+    desktop = "kwin"
+
+
+class QtUnderMutterNested(QtRoads, E2ETest):
+    desktop = "mutter"
+
+
+class QtUnderWeston(QtRoads, E2ETest):
+    desktop = "weston"
+
+
+class WindowsUnderKWin(WindowsRoads, E2ETest):
+    desktop = "kwin"
+
+
+class WindowsUnderMutter(WindowsRoads, E2ETest):
+    desktop = "mutter"
+
+
+class WindowsUnderWeston(WindowsRoads, E2ETest):
+    desktop = "weston"
+
+
+if __name__ == "__main__":
+    unittest.main()
