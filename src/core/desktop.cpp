@@ -82,9 +82,8 @@ void Desktop::nearestPoint(double& x, double& y) const {
 namespace qm {
 
 RectI notMonitorSized(RectI place, const RectF& drawn, const Desktop& desktop) {
-    const bool monitorSized =
-        std::any_of(desktop.monitors().begin(), desktop.monitors().end(),
-                    [&](const Monitor& m) { return m.rect == place; });
+    const bool monitorSized = std::any_of(desktop.monitors().begin(), desktop.monitors().end(),
+                                          [&](const Monitor& m) { return m.rect == place; });
     if (!monitorSized || place.w < 2 || place.h < 2) return place;
     // The room `drawn` leaves to each side of the place (none where it is not finite).
     const auto room = [](double gap) { return std::isfinite(gap) ? std::max(gap, 0.0) : 0.0; };
@@ -93,11 +92,62 @@ RectI notMonitorSized(RectI place, const RectF& drawn, const Desktop& desktop) {
     const double right = room(double(place.x) + place.w - (double(drawn.x) + drawn.w));
     const double bottom = room(double(place.y) + place.h - (double(drawn.y) + drawn.h));
     const double most = std::max({left, top, right, bottom});
-    if (most == bottom) --place.h;
-    else if (most == right) --place.w;
-    else if (most == top) ++place.y, --place.h;
-    else ++place.x, --place.w;
+    if (most == bottom)
+        --place.h;
+    else if (most == right)
+        --place.w;
+    else if (most == top)
+        ++place.y, --place.h;
+    else
+        ++place.x, --place.w;
     return place;
+}
+
+} // namespace qm
+
+namespace qm {
+
+RectI besideRuler(RectI size, const RectI& ruler, int zeroX, int zeroY, const RectI& work) {
+    using Wide = long long;
+    constexpr int kGap = 8;
+    const Wide w = std::max(size.w, 0), h = std::max(size.h, 0);
+    // Kept inside the work area; a window larger than it at its top or left edge.
+    const auto into = [](Wide at, Wide extent, Wide low, Wide room) {
+        return extent >= room ? low : std::clamp(at, low, low + room - extent);
+    };
+    const auto placed = [&](Wide x, Wide y) {
+        return RectI{int(into(x, w, work.x, work.w)), int(into(y, h, work.y, work.h)), int(w),
+                     int(h)};
+    };
+    const RectI candidates[] = {
+        placed(Wide(ruler.x) - kGap - w, zeroY - h / 2),       // left
+        placed(Wide(ruler.x) + ruler.w + kGap, zeroY - h / 2), // right
+        placed(zeroX - w / 2, Wide(ruler.y) + ruler.h + kGap), // below
+        placed(zeroX - w / 2, Wide(ruler.y) - kGap - h),       // above
+        placed(work.x, work.y),                                // the corners
+        placed(Wide(work.x) + work.w, work.y),
+        placed(work.x, Wide(work.y) + work.h),
+        placed(Wide(work.x) + work.w, Wide(work.y) + work.h),
+    };
+    const auto covers = [](const RectI& r, Wide x, Wide y) {
+        return x >= r.x && x < Wide(r.x) + r.w && y >= r.y && y < Wide(r.y) + r.h;
+    };
+    const auto overlap = [&](const RectI& r) {
+        const Wide ox = std::min(Wide(r.x) + r.w, Wide(ruler.x) + ruler.w) - std::max(r.x, ruler.x);
+        const Wide oy = std::min(Wide(r.y) + r.h, Wide(ruler.y) + ruler.h) - std::max(r.y, ruler.y);
+        return ox > 0 && oy > 0 ? ox * oy : 0;
+    };
+    const RectI* best = nullptr;
+    Wide bestOverlap = 0;
+    for (const RectI& c : candidates) {
+        if (covers(c, zeroX, zeroY)) continue;
+        const Wide o = overlap(c);
+        if (!best || o < bestOverlap) {
+            best = &c;
+            bestOverlap = o;
+        }
+    }
+    return best ? *best : candidates[0];
 }
 
 } // namespace qm

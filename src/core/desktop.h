@@ -48,4 +48,15 @@ class Desktop {
 // `drawn` (what is painted in it) leaves the most room; otherwise it is unchanged.
 RectI notMonitorSized(RectI place, const RectF& drawn, const Desktop& desktop);
 
+// Where a window of `size` (its outer width and height) opens beside the ruler: inside
+// `work` (the work area of the monitor that holds the zero point), never over the zero
+// point (zeroX, zeroY), the very point a user lays on what is measured, and clear of
+// `ruler` (the ruler's bounding box) where there is room: left of it, right of it,
+// below it or above it, in that order, centred on the zero point along the other side,
+// or else in a corner of the work area; where none is clear, the place that covers
+// least of the ruler. Left comes first: the bar starts pointing right, and the angle
+// buttons turn it down or up from its zero point, all clear of a window on its left. A
+// window larger than the work area keeps its top-left corner in it.
+RectI besideRuler(RectI size, const RectI& ruler, int zeroX, int zeroY, const RectI& work);
+
 } // namespace qm

@@ -116,7 +116,7 @@ bool RulerForm::bringBack() {
     const auto inside = [](Wide from, Wide size, Wide low, Wide room, double pivot) -> Wide {
         if (size > room) // the side nearer the zero point at the monitor's edge
             return pivot - double(from) < double(from + size) - pivot ? low - from
-                                                                     : low + room - (from + size);
+                                                                      : low + room - (from + size);
         if (from < low) return low - from;
         if (from + size > low + room) return low + room - (from + size);
         return 0;

@@ -121,7 +121,8 @@ class ReleaseWatch : public QAbstractNativeEventFilter {
         if (!pointerButtonsHeld()) {
             auto waiting = std::move(waiting_);
             waiting_.clear();
-            for (auto& f : waiting) f();
+            for (auto& f : waiting)
+                f();
         }
         return true; // selected here alone
     }
@@ -134,7 +135,7 @@ class ReleaseWatch : public QAbstractNativeEventFilter {
 };
 
 ReleaseWatch* releaseWatch() {
-    static ReleaseWatch* watch = [] () -> ReleaseWatch* {
+    static ReleaseWatch* watch = []() -> ReleaseWatch* {
         xcb_connection_t* c = x11Connection();
         if (!c) return nullptr;
         const xcb_query_extension_reply_t* xi = xcb_get_extension_data(c, &xcb_input_id);

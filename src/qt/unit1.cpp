@@ -1,5 +1,7 @@
 #include "unit1.h"
 
+#include "viewport.h"
+
 #include "app_texts.h"
 #include "click_through.h"
 #include "failure_report.h"
@@ -52,6 +54,7 @@ TForm1::TForm1() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                    Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating); // the keyboard stays where the user has it
     setMouseTracking(false);
     setFocusPolicy(Qt::ClickFocus); // the ruler's keys, once it is clicked
     resize(ClientWidth(), ClientHeight());
@@ -317,9 +320,14 @@ void TForm1::placeAbove(QWidget* window) const {
     const QScreen* screen = QGuiApplication::screenAt(zero);
     if (!screen) screen = QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
-    // Its frame is centred, where the frame is known (after the window was made).
+    // Beside the ruler, never over its zero point; its frame's size where the frame is
+    // known (after the window was made).
     const QSize outer = window->frameGeometry().size();
-    window->move(area.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    const qm::RectI t = qm::tightViewport(rulerGeometry(), Rectangle1.RotationAngle).rect;
+    const qm::RectI at = qm::besideRuler({0, 0, outer.width(), outer.height()},
+                                         {Left() + t.x, Top() + t.y, t.w, t.h}, zero.x(), zero.y(),
+                                         {area.x(), area.y(), area.width(), area.height()});
+    window->move(at.x, at.y); // the frame's top-left corner
 }
 
 void TForm1::restyle() {

@@ -216,8 +216,7 @@ void TForm1::followPlace() {
     // most should a window manager keep refusing it; during a drag the next move does.
     const bool resized = g.size() != QSize(viewport_.rect.w, viewport_.rect.h);
     const bool elsewhere = placeOf(notFullScreen(qm::fitViewport(rulerGeometry()))) != g;
-    if ((resized || elsewhere) && !handleDrag_ && !relayoutPending_ &&
-        relayouts_ < kMaxRelayouts) {
+    if ((resized || elsewhere) && !handleDrag_ && !relayoutPending_ && relayouts_ < kMaxRelayouts) {
         ++relayouts_;
         relayoutPending_ = true;
         const auto relayout = [this] {

@@ -183,8 +183,8 @@ QRegion TForm1::paintedRegion() const {
 
 void TForm1::geometryChanged(bool fit) {
     const QRegion now = paintedRegion();
-    const qm::Viewport v = notFullScreen(
-        fit ? qm::fitViewport(rulerGeometry()) : qm::followViewport(rulerGeometry(), viewport_));
+    const qm::Viewport v = notFullScreen(fit ? qm::fitViewport(rulerGeometry())
+                                             : qm::followViewport(rulerGeometry(), viewport_));
     if (placeOf(v) != geometry()) {
         placeWindow(v); // repaints the whole window
     } else {

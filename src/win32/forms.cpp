@@ -3,6 +3,7 @@
 #include "forms_parts.h"
 
 #include "decimal_text.h"
+#include "desktop.h"
 #include "gdiplus_all.h"
 #include "help_text.h"
 #include "named_colors.h"
@@ -10,6 +11,7 @@
 #include "ruler_window.h"
 #include "system_fonts.h"
 #include "units_window.h"
+#include "viewport.h"
 #include "win_util.h"
 
 #include <commctrl.h>
@@ -152,7 +154,8 @@ void placeScaled(HWND window, int w, int h, double scale, const RECT* suggested)
                  (now.top + now.bottom - o.cy) / 2, o.cx, o.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Centred on the monitor that holds the ruler's zero point, whenever it is shown.
+// Beside the ruler on the monitor that holds its zero point, never over that point,
+// whenever it is shown.
 void centreOnRulerMonitor(HWND window) {
     if (!Form1) return;
     const POINT zero = Form1->screenPointOf({Form1->Rectangle1.X, Form1->Rectangle1.Y});
@@ -162,9 +165,17 @@ void centreOnRulerMonitor(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
     const int w = r.right - r.left, h = r.bottom - r.top;
-    SetWindowPos(window, nullptr, (mi.rcWork.left + mi.rcWork.right - w) / 2,
-                 (mi.rcWork.top + mi.rcWork.bottom - h) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The ruler's bounding box on the screen, from two corners of its tight rectangle.
+    const qm::RectI t =
+        qm::tightViewport(Form1->rulerGeometry(), Form1->Rectangle1.RotationAngle).rect;
+    const POINT a = Form1->screenPointOf({float(t.x), float(t.y)});
+    const POINT b = Form1->screenPointOf({float(t.x + t.w), float(t.y + t.h)});
+    const RECT& work = mi.rcWork;
+    const qm::RectI at = qm::besideRuler(
+        {0, 0, w, h}, {int(a.x), int(a.y), int(b.x - a.x), int(b.y - a.y)}, int(zero.x),
+        int(zero.y),
+        {int(work.left), int(work.top), int(work.right - work.left), int(work.bottom - work.top)});
+    SetWindowPos(window, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 namespace {

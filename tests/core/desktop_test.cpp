@@ -358,7 +358,6 @@ TEST(DesktopViewport, StaysOnTheMonitors) {
     EXPECT_GT(lost.rect.h, 0);
 }
 
-
 // A window of a monitor's exact size is taken for a full-screen one by some managers:
 // it loses one unit where the ruler leaves the most room; any other place stays.
 TEST(DesktopViewport, NoWindowIsAMonitorsExactSize) {
@@ -389,6 +388,49 @@ TEST(DesktopViewport, NoWindowIsAMonitorsExactSize) {
         EXPECT_EQ(got, c.want) << c.place.x << "," << c.place.y << " " << c.place.w << "x"
                                << c.place.h << " drawn " << c.drawn.x << "," << c.drawn.y;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The settings and units windows open beside the ruler, never over its zero point.
+TEST(WindowsBesideTheRuler, NeverOverTheZeroPointAndClearOfTheRulerWhereThereIsRoom) {
+    const qm::RectI work{0, 0, 1920, 1040}; // a task bar below
+    const qm::RectI settings{0, 0, 680, 300};
+    const struct {
+        const char* name;
+        qm::RectI ruler;
+        int zeroX, zeroY;
+        qm::RectI want; // {-1} where only the rules below are checked
+    } cases[] = {
+        {"at the start: left of it, centred on the zero point", {956, 536, 340, 80}, 960, 540,
+         {268, 390, 680, 300}},
+        {"near the left edge: right of it", {30, 500, 340, 80}, 34, 504, {378, 354, 680, 300}},
+        {"a wide ruler across the middle: below it", {0, 300, 1920, 80}, 960, 304,
+         {620, 388, 680, 300}},
+        {"a wide ruler low on the screen: above it", {0, 900, 1920, 80}, 960, 904,
+         {620, 592, 680, 300}},
+        {"a ruler over the whole screen: over the least of it", {0, 0, 1920, 1040}, 960, 520, {-1}},
+        {"at the top-left corner", {0, 0, 300, 60}, 0, 0, {308, 0, 680, 300}},
+    };
+    for (const auto& c : cases) {
+        const qm::RectI got = qm::besideRuler(settings, c.ruler, c.zeroX, c.zeroY, work);
+        const bool overZero = c.zeroX >= got.x && c.zeroX < got.x + got.w && c.zeroY >= got.y &&
+                              c.zeroY < got.y + got.h;
+        EXPECT_FALSE(overZero) << c.name;
+        EXPECT_GE(got.x, work.x) << c.name;
+        EXPECT_GE(got.y, work.y) << c.name;
+        EXPECT_LE(got.x + got.w, work.x + work.w) << c.name;
+        EXPECT_LE(got.y + got.h, work.y + work.h) << c.name;
+        if (c.want.x != -1) {
+            EXPECT_EQ(got, c.want) << c.name;
+        }
+    }
+    // Larger than the work area: its top-left corner in it.
+    const qm::RectI huge = qm::besideRuler({0, 0, 4000, 3000}, {956, 536, 340, 80}, 960, 540, work);
+    EXPECT_EQ(huge.x, 0);
+    EXPECT_EQ(huge.y, 0);
 }
 
 } // namespace

@@ -31,16 +31,20 @@ TEST(PlatformChoice, TakesX11WheneverThereIsADisplayAndEndsClearlyWithout) {
     }
 }
 
-
 // The manager moves the window only where it ignores a client's own place, or where
 // the monitors' scales differ.
 TEST(WindowMoves, TheProgramMovesItsWindowUnlessTheManagerIgnoresThat) {
     const struct {
         const char* name;
         bool scalesDiffer, manager;
-    } cases[] = {{"Weston WM", false, true}, {"Openbox", false, false}, {"KWin", false, false},
-                 {"GNOME Shell", false, false}, {"Mutter (Muffin)", false, false},
-                 {"", false, false},           {"Openbox", true, true},   {"", true, true}};
+    } cases[] = {{"Weston WM", false, true},
+                 {"Openbox", false, false},
+                 {"KWin", false, false},
+                 {"GNOME Shell", false, false},
+                 {"Mutter (Muffin)", false, false},
+                 {"", false, false},
+                 {"Openbox", true, true},
+                 {"", true, true}};
     for (const auto& c : cases)
         EXPECT_EQ(qm::managerMovesTheWindow(c.name, c.scalesDiffer), c.manager)
             << c.name << " " << c.scalesDiffer;

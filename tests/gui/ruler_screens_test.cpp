@@ -1,12 +1,17 @@
 // The ruler on two screens, the second at twice the pixel ratio: moves it did not
 // make, a change of screen, and screens changing under it.
 #include "gui_helpers.h"
+#include "unit2.h"
+#include "unit5.h"
+#include "units_window.h"
 
 #include <QGuiApplication>
+
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <cmath>
 
 using namespace qmtest;
 
@@ -100,6 +105,35 @@ class RulerScreensTest : public QObject {
         f->PopupMenu1->close();
     }
 
+    // The settings, units and help windows open beside the ruler, never over its zero
+    // point, wherever the ruler stands.
+    void theWindowsOpenBesideTheZeroPoint() {
+        auto program = startProgram();
+        TForm1* f = Form1;
+        f->show();
+        const QPoint zeros[] = {{960, 540}, {1800, 1000}, {40, 40}, {2200, 500}};
+        for (const QPoint zero : zeros) {
+            f->placePivotAt(zero.x(), zero.y());
+            const QPoint at(int(std::floor(f->Left() + f->Rectangle1.X)),
+                            int(std::floor(f->Top() + f->Rectangle1.Y)));
+            f->pmColorClick();
+            f->pmUnitsClick();
+            f->pmAboutClick();
+            for (QWidget* w : {static_cast<QWidget*>(Form2), static_cast<QWidget*>(f->unitsForm()),
+                               static_cast<QWidget*>(Form5)}) {
+                QTRY_VERIFY(w->isVisible());
+                QVERIFY2(!w->frameGeometry().contains(at),
+                         qPrintable(QString("%1 over the zero point at %2,%3")
+                                        .arg(w->windowTitle())
+                                        .arg(at.x())
+                                        .arg(at.y())));
+                const QScreen* s = QGuiApplication::screenAt(at);
+                QVERIFY(s && s->availableGeometry().contains(w->frameGeometry()));
+                w->hide();
+            }
+        }
+    }
+
     void screensChangingUnderTheRuler() {
         auto program = startProgram();
         TForm1* f = Form1;
@@ -114,10 +148,12 @@ class RulerScreensTest : public QObject {
         QCOMPARE(f->ClientWidth(), 2 * 3840);
         QCOMPARE(f->pivotX(), 3000.0);
         QCOMPARE(f->pivotY(), 700.0 - 0); // still on the monitor: 700 < 1080
-        // The monitor goes: the ruler comes back to the nearest point of the other,
-        // its window there too.
+        // The monitor goes: the whole ruler comes back onto the other, at the edge
+        // nearest to where it was (its zero point far enough in for the bar and the
+        // handle), its window there too.
         f->desktopChanged(qm::Desktop({main}));
-        QCOMPARE(f->pivotX(), 1919.0);
+        QVERIFY(f->pivotX() < 1919.0 - f->Rectangle1.Width);
+        QVERIFY(f->pivotX() > 1919.0 - f->Rectangle1.Width - 100);
         QCOMPARE(f->pivotY(), 700.0);
         QCOMPARE(f->geometry().topLeft(),
                  QPoint(f->Left() + f->viewport().rect.x, f->Top() + f->viewport().rect.y));

@@ -233,10 +233,11 @@ class SettingsWindowTest : public QObject {
             QVERIFY(w->windowHandle());
             QCOMPARE(w->windowHandle()->transientParent(), f1->windowHandle());
             QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
-            // Centred on the monitor of the ruler's zero point (the only one here).
+            // On the monitor of the ruler's zero point (the only one here), beside it.
             const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-            QVERIFY(qAbs(w->frameGeometry().center().x() - area.center().x()) <= 1);
-            QVERIFY(qAbs(w->frameGeometry().center().y() - area.center().y()) <= 1);
+            QVERIFY(area.contains(w->frameGeometry()));
+            QVERIFY(!w->frameGeometry().contains(
+                QPoint(int(f1->Left() + f1->Rectangle1.X), int(f1->Top() + f1->Rectangle1.Y))));
         }
         // A report from a typed angle opens above the settings window it concerns.
         f2->activateWindow();

@@ -77,7 +77,8 @@ TEST_F(Win32Ruler, AMoveByOthersIsFollowedAndTheRulerAnswersWhereItIsDrawn) {
     EXPECT_EQ(after.top, moved.top);
 }
 
-// A monitor gone: the display change brings the ruler back onto one that is there.
+// A monitor gone: the display change brings the whole ruler back onto one that is
+// there, at the edge nearest to where it was.
 TEST_F(Win32Ruler, ADisplayChangeBringsTheRulerBackFromAMonitorGone) {
     const qm::RectI screen = f->desktop().bounds();
     // As the form was while a second monitor stood right of this one.
@@ -89,7 +90,8 @@ TEST_F(Win32Ruler, ADisplayChangeBringsTheRulerBackFromAMonitorGone) {
     SendMessageW(f->hwnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(screen.w, screen.h));
     pump();
     EXPECT_EQ(f->ClientWidth(), 2 * screen.w);
-    EXPECT_EQ(f->pivotX(), screen.x + screen.w - 1);
+    EXPECT_LT(f->pivotX(), screen.x + screen.w - 1 - f->Rectangle1.Width);
+    EXPECT_GT(f->pivotX(), screen.x + screen.w - 1 - f->Rectangle1.Width - 100);
     EXPECT_EQ(f->pivotY(), 400);
     RECT r;
     GetWindowRect(f->hwnd, &r);

@@ -6,6 +6,7 @@
 #include "named_colors.h"
 #include "number_text.h"
 #include "settings_design.h"
+#include "units_window.h"
 #include "win32_fixture.h"
 
 #include <commctrl.h>
@@ -15,6 +16,22 @@
 #include <cwchar>
 
 namespace {
+
+// A window shown beside the ruler: on the work area of the monitor of the ruler's zero
+// point, and not over that point.
+void expectBesideTheZeroPoint(HWND w) {
+    const POINT zero = Form1->screenPointOf({Form1->Rectangle1.X, Form1->Rectangle1.Y});
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_FALSE(PtInRect(&r, zero)) << "over the zero point " << zero.x << "," << zero.y;
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromPoint(zero, MONITOR_DEFAULTTONEAREST), &mi);
+    EXPECT_GE(r.left, mi.rcWork.left);
+    EXPECT_GE(r.top, mi.rcWork.top);
+    EXPECT_LE(r.right, mi.rcWork.right);
+    EXPECT_LE(r.bottom, mi.rcWork.bottom);
+}
 
 using namespace qmtest;
 namespace d = qm::design;
@@ -121,10 +138,7 @@ TEST_F(Win32Settings, TheWindowIsLaidOutAsDesigned) {
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME));
     EXPECT_TRUE(GetWindowLongW(f2->hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
-    RECT w;
-    GetWindowRect(f2->hwnd, &w);
-    EXPECT_NEAR((w.left + w.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1); // centred
-    EXPECT_NEAR((w.top + w.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    expectBesideTheZeroPoint(f2->hwnd);
 
     for (const auto& a : d::kAngleButtons) {
         HWND b = f2->angleButton(a.name);
@@ -331,21 +345,38 @@ void CALLBACK answerTheBox(HWND, UINT, UINT_PTR id, DWORD) {
     if (shownBox) KillTimer(nullptr, id);
 }
 
+// The settings, units and help windows open beside the ruler, wherever it stands.
+TEST_F(Win32Settings, TheWindowsOpenBesideTheRulerNeverOverItsZeroPoint) {
+    const POINT zeros[] = {{960, 540}, {1800, 1000}, {40, 40}, {1000, 200}};
+    for (const POINT zero : zeros) {
+        f->placePivotAt(zero.x / f->scale(), zero.y / f->scale());
+        f->pmColorClick();
+        f->pmUnitsClick();
+        f->pmAboutClick();
+        pump();
+        for (HWND w : {f2->hwnd, f->unitsForm()->hwnd, Form5->hwnd}) {
+            expectBesideTheZeroPoint(w);
+            ShowWindow(w, SW_HIDE); // placed again at the next show
+        }
+    }
+    f->pmColorClick(); // shown again, as the other tests find it
+    pump();
+}
+
 TEST_F(Win32Settings, TheSettingsAndHelpWindowsOpenAboveTheRulerAndReportsBelongToThem) {
     f->pmAboutClick();
     pump();
     for (HWND w : {f2->hwnd, Form5->hwnd}) {
         EXPECT_EQ(GetWindow(w, GW_OWNER), f->owner);
         EXPECT_TRUE(GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST); // as the ruler is
-        EXPECT_TRUE(above(w, f->hwnd));
-        // Centred on the monitor of the ruler's zero point (the only one here).
-        RECT r;
-        GetWindowRect(w, &r);
-        MONITORINFO mi{};
-        mi.cbSize = sizeof mi;
-        GetMonitorInfoW(MonitorFromWindow(f->hwnd, MONITOR_DEFAULTTOPRIMARY), &mi);
-        EXPECT_NEAR((r.left + r.right) / 2, (mi.rcWork.left + mi.rcWork.right) / 2, 1);
-        EXPECT_NEAR((r.top + r.bottom) / 2, (mi.rcWork.top + mi.rcWork.bottom) / 2, 1);
+        // Over the ruler's window wherever the two overlap (beside it they need not).
+        RECT mine, ruler, both;
+        GetWindowRect(w, &mine);
+        GetWindowRect(f->hwnd, &ruler);
+        if (IntersectRect(&both, &mine, &ruler)) {
+            EXPECT_TRUE(above(w, f->hwnd));
+        }
+        expectBesideTheZeroPoint(w);
     }
     // A report from a typed angle is a message box owned by the settings window.
     qm::win::setReportSink(nullptr);
