@@ -264,8 +264,8 @@ class QtMonitor2Left(Monitor2Left, QtOnTwoMonitors):
 class WindowsOnTwoMonitors(MonitorRoads, E2ETest):
     name = "win"
     window_name = "^Quillmark$"
-    # Wine moves a window that someone else moved without telling the program of a
-    # cut: not run for Quillmark.exe yet.
+    # Quillmark.exe's window is not cut at the screen's edge after a script's move:
+    # not run for it until it is.
     test_a_sliver_moved_by_someone_else_is_the_whole_ruler_again = None
 
     def setUp(self):

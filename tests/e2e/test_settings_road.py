@@ -66,14 +66,14 @@ class SettingsRoad(E2ETest):
         self.assertIsNotNone(current)
         wait_for(lambda: current.name == "90", timeout=5, what="the current angle 90")
 
-        # The bar now points straight down from the pivot, below the settings window.
+        # The bar now points straight down from the pivot, clear of the settings window.
         shot = wait_for(lambda: (s := self.session.screenshot("settings-90")) and
                         near(s.pixel(*bar_point(250, BAR_PLAIN, 90)), blend(GREEN_YELLOW, BAR_ALPHA)) and s,
                         what="the turned bar")
         self.assertTrue(near(shot.pixel(*bar_point(290, BAR_PLAIN, 90)), blend(GREEN_YELLOW, BAR_ALPHA)))
         self.assertTrue(near(shot.pixel(*bar_point(310, BAR_PLAIN, 90)), ROOT_GREY))  # past its end
         self.assertTrue(near(shot.pixel(*bar_point(250, -8, 90)), ROOT_GREY))
-        # Where the bar was, the settings window shows through (no bar colour).
+        # Where the bar was, no bar colour any more.
         self.assertFalse(near(shot.pixel(*bar_point(250, BAR_PLAIN, START_ANGLE)),
                               blend(GREEN_YELLOW, BAR_ALPHA), tolerance=20))
 
