@@ -44,6 +44,13 @@ void RulerForm::createForm(RulerState& s, const Desktop& desktop) {
 
 bool RulerForm::setDesktop(const Desktop& desktop) {
     if (desktop == desktop_) return false;
+    // Where the zero point stands in device pixels, the place the user sees: a monitor
+    // keeps its origin in both spaces, its size is scaled.
+    double seenX = pivotX(), seenY = pivotY();
+    if (const Monitor* m = desktop_.monitorAt(seenX, seenY)) {
+        seenX = m->rect.x + (seenX - m->rect.x) * m->scale;
+        seenY = m->rect.y + (seenY - m->rect.y) * m->scale;
+    }
     desktop_ = desktop;
     const RectI b = desktop.bounds();
     // The form's centre is the pivot: the parts shift by as much as the centre does,
@@ -57,7 +64,7 @@ bool RulerForm::setDesktop(const Desktop& desktop) {
     Rectangle1.Y += float(dy);
     Selection1.X += float(dx);
     Selection1.Y += float(dy);
-    bringBack();
+    bringBack(seenX, seenY);
     return true;
 }
 
@@ -93,11 +100,13 @@ void RulerForm::placePivotAt(double x, double y) {
     top_ = int(std::lround(y - clientHeight_ / 2.0));
 }
 
-bool RulerForm::bringBack() {
-    double x = pivotX(), y = pivotY();
+bool RulerForm::bringBack(double seenX, double seenY) {
+    if (desktop_.monitorAt(pivotX(), pivotY())) return false; // kept where it stands
+    // From where it was seen (on a monitor of another scale its logical place is
+    // elsewhere) to the nearest point of a monitor left.
+    double x = seenX, y = seenY;
     desktop_.nearestPoint(x, y);
     const int dx = int(std::lround(x - pivotX())), dy = int(std::lround(y - pivotY()));
-    if (dx == 0 && dy == 0) return false; // on a monitor: kept where it stands
     left_ += dx;
     top_ += dy;
     // Brought back to a monitor's edge, the zero point alone would be in sight: the

@@ -114,8 +114,9 @@ class RulerForm {
     int left_ = 0, top_ = 0;
     bool startedUp_ = false;
     Desktop desktop_; // the monitors the form was made for
-    // Puts the pivot back on the nearest monitor when none holds it.
-    bool bringBack();
+    // Puts the pivot back on the nearest monitor when none holds it, from the device
+    // place (seenX, seenY) it was seen at.
+    bool bringBack(double seenX, double seenY);
 };
 
 } // namespace qm

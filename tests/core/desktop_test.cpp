@@ -184,6 +184,18 @@ TEST(DesktopChange, KeepsTheRulerInPlaceOrBringsItBack) {
     EXPECT_EQ(f.Rectangle1.X, 1920);
 }
 
+// A monitor of scale 2 removed under the ruler: it comes back at the height it was seen
+// at (its device place), not at its logical height on that monitor.
+TEST(DesktopChange, BringsTheRulerBackFromAScaledMonitorWhereItWasSeen) {
+    qm::RulerState s;
+    qm::RulerForm f;
+    f.createForm(s, Desktop({kMain, {{1920, 0, 960, 540}, 2, false}}));
+    f.placePivotAt(1920 + 270, 270); // seen at 2460, 540
+    EXPECT_TRUE(f.setDesktop(Desktop({kMain})));
+    EXPECT_EQ(f.pivotY(), 540);
+    EXPECT_LT(f.pivotX(), 1919);
+}
+
 // After every kind of display change the handle stands on a monitor again, the bar
 // shortened along its angle only as far as it must be.
 TEST(DesktopChange, BringsTheHandleBackOntoAMonitor) {
@@ -404,12 +416,21 @@ TEST(WindowsBesideTheRuler, NeverOverTheZeroPointAndClearOfTheRulerWhereThereIsR
         int zeroX, zeroY;
         qm::RectI want; // {-1} where only the rules below are checked
     } cases[] = {
-        {"at the start: left of it, centred on the zero point", {956, 536, 340, 80}, 960, 540,
+        {"at the start: left of it, centred on the zero point",
+         {956, 536, 340, 80},
+         960,
+         540,
          {268, 390, 680, 300}},
         {"near the left edge: right of it", {30, 500, 340, 80}, 34, 504, {378, 354, 680, 300}},
-        {"a wide ruler across the middle: below it", {0, 300, 1920, 80}, 960, 304,
+        {"a wide ruler across the middle: below it",
+         {0, 300, 1920, 80},
+         960,
+         304,
          {620, 388, 680, 300}},
-        {"a wide ruler low on the screen: above it", {0, 900, 1920, 80}, 960, 904,
+        {"a wide ruler low on the screen: above it",
+         {0, 900, 1920, 80},
+         960,
+         904,
          {620, 592, 680, 300}},
         {"a ruler over the whole screen: over the least of it", {0, 0, 1920, 1040}, 960, 520, {-1}},
         {"at the top-left corner", {0, 0, 300, 60}, 0, 0, {308, 0, 680, 300}},

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <string>
 
 class ClickLog : public QWidget {
   protected:
@@ -33,7 +34,11 @@ int main(int argc, char** argv) {
     pal.setColor(QPalette::Window, QColor(40, 40, 160));
     w.setPalette(pal);
     w.setAutoFillBackground(true);
-    w.show();
+    // "full": a full-screen window, as a video or a presentation is.
+    if (argc > 1 && std::string(argv[1]) == "full")
+        w.showFullScreen();
+    else
+        w.show();
     std::printf("ready\n");
     std::fflush(stdout);
     return app.exec();

@@ -347,6 +347,29 @@ class QtPerScreenScaling(QtOnTwoMonitors):
         self.assertEqual(program.proc.wait(20), 0)
 
 
+class QtPerScreenScalingMonitorGone(QtOnTwoMonitors):
+    """The same scaling: the 2× monitor switched off under the ruler."""
+
+    for _t in [t for t in vars(MonitorRoads) if t.startswith("test_")]:
+        locals()[_t] = None
+
+    def test_the_scaled_monitor_gone_brings_the_whole_ruler_back_where_it_was_seen(self):
+        program = self.start(env={"QT_SCREEN_SCALE_FACTORS": "1;2"})
+        self.bar_at(START_ANGLE, self.primary_centre)
+        there = self.drag_bar(self.primary_centre, (self.to_monitor_2, 0))
+        self.session.xrandr("--output", "DUMMY1", "--off")
+        # On the primary at scale 1, at the height it was seen at: its zero point, the
+        # bar's first 100 units and its far end; and it answers its menu.
+        zero = wait_for(lambda: self.zero_on_row(there[1]), timeout=30,
+                        what="the ruler's zero point back on the primary")
+        shot = self.session.whole_screenshot("qt-scaled-gone")
+        for along in (5, 100, 250):
+            self.assertTrue(any(near(shot.pixel(*bar_point(along + d, BAR_PLAIN, START_ANGLE,
+                                                           (zero, there[1]))), BAR, 12)
+                                for d in range(-4, 5)), f"no bar {along} along from {zero}")
+        self.quit_from_the_menu(program, (zero, there[1]))
+
+
 class QtNamedWayland(E2ETest):
     """QT_QPA_PLATFORM=wayland where an X display is there: the working ruler."""
 
