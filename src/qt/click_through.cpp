@@ -181,6 +181,24 @@ bool whenButtonsReleased(std::function<void()> f) {
 #endif
 }
 
+void setWindowTypes(QWidget* window, const std::vector<const char*>& types) {
+#ifdef QM_HAVE_XCB_SHAPE
+    if (!clickThroughActive()) return;
+    xcb_connection_t* c = x11Connection();
+    if (!c) return;
+    std::vector<xcb_atom_t> atoms;
+    for (const char* t : types)
+        atoms.push_back(atomNamed(c, t));
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
+                        atomNamed(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32,
+                        uint32_t(atoms.size()), atoms.data());
+    xcb_flush(c);
+#else
+    (void)window;
+    (void)types;
+#endif
+}
+
 bool shapeExtensionMissing() {
 #ifdef QM_HAVE_XCB_SHAPE
     if (!clickThroughActive()) return false;

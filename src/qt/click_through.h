@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QWidget;
 class QRegion;
@@ -25,6 +26,9 @@ bool clickThroughActive();
 // heard.
 bool pointerButtonsHeld();
 bool whenButtonsReleased(std::function<void()> f);
+
+// Sets the window's _NET_WM_WINDOW_TYPE list (before it is mapped).
+void setWindowTypes(QWidget* window, const std::vector<const char*>& types);
 
 // The running X window manager's name (_NET_WM_NAME of its check window), or empty.
 std::string windowManagerName();

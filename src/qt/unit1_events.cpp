@@ -159,6 +159,11 @@ void TForm1::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (shown_) return;
     shown_ = true;
+    // KWin stacks a focused full-screen window above every window kept above; a
+    // critical notification it keeps above that too (other managers do not know the
+    // type and read the next one).
+    qm::setWindowTypes(
+        this, {"_KDE_NET_WM_WINDOW_TYPE_CRITICAL_NOTIFICATION", "_NET_WM_WINDOW_TYPE_NORMAL"});
     // A window manager started or ended later: the shapes made again for it.
     qm::watchWindowManager([this] {
         qm::guarded([&] {

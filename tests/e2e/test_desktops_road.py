@@ -122,6 +122,23 @@ class DesktopRoads:
                              "Down", "Down", "Return")
         self.assertEqual(program.wait(20), 0)
 
+    def test_above_a_focused_full_screen_window(self):
+        program = self.start()
+        self.bar_at(self.centre, name=f"{self.desktop}-before-full-screen")
+        # A window goes full screen (a video, a presentation) and is clicked.
+        self.inside.spawn([CLICKLOG, "full"])
+        wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                         "^clicklog$"], env=self.nested.env,
+                                        capture_output=True).returncode == 0,
+                 what="the full-screen window")
+        self.click(200, 200)
+        self.bar_at(self.centre, name=f"{self.desktop}-over-focused-full-screen")
+        # The ruler's bar and its keys there.
+        self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
+        self.session.xdotool("key", "shift+Right")
+        self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-full-screen-key")
+        program.kill()
+
 
 class QtRoads(DesktopRoads):
     def start(self):
