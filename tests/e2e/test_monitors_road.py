@@ -197,14 +197,20 @@ class MonitorRoads:
         wait_for(lambda: whole(self.session.screenshot(f"{self.name}-sliver-moved")),
                  timeout=15, what=f"the whole ruler from {zero}")
 
-    def zero_on_row(self, y, angle=START_ANGLE, bar=BAR, scale=1):
-        """Where on row `y` the bar starts (its zero point), in one whole screenshot."""
-        shot = self.session.whole_screenshot()
+    def ruler_back_on_row(self, y, alongs, angle=START_ANGLE):
+        """Where on row `y` of the primary a bar starts (its zero point) that is drawn
+        at each of `alongs` units from it, all in one whole screenshot (the ruler may
+        still be on its way there), or None."""
+        shot = self.session.whole_screenshot(f"{self.name}-monitor-gone")
+        on_bar = lambda x, along: any(near(shot.pixel(*bar_point(along + d, BAR_PLAIN, angle,
+                                                                 (x, y))), BAR, 12)
+                                      for d in range(-4, 5))  # the scale's long marks
         for x in range(0, 1920):  # the primary, where monitor 2 is gone
-            ahead = bar_point(3 * scale, BAR_PLAIN * scale, angle, (x, y))
-            behind = bar_point(-3 * scale, BAR_PLAIN * scale, angle, (x, y))
-            if near(shot.pixel(*ahead), bar, 12) and not near(shot.pixel(*behind), bar, 12):
-                return x
+            if (near(shot.pixel(*bar_point(3, BAR_PLAIN, angle, (x, y))), BAR, 12) and
+                    not near(shot.pixel(*bar_point(-3, BAR_PLAIN, angle, (x, y))), BAR, 12)):
+                ends = [bar_point(a, BAR_PLAIN, angle, (x, y))[0] for a in alongs]
+                if all(0 <= e < 1920 for e in ends) and all(on_bar(x, a) for a in alongs):
+                    return x
         return None
 
     def test_a_monitor_gone_brings_the_whole_ruler_back(self):
@@ -221,17 +227,9 @@ class MonitorRoads:
         self.session.xrandr("--output", "DUMMY1", "--off")
         # Its zero point, the bar's first 100 units and its far end (the handle) back on
         # the primary; on the left layout X moves the primary to the origin.
-        zero = wait_for(lambda: self.zero_on_row(there[1], angle), timeout=30,
-                        what="the ruler's zero point back on the primary")
         length = math.hypot(reach, 25) - 25
-        shot = self.session.whole_screenshot(f"{self.name}-monitor-gone")
-        for along in (5, 50, 100, length - 30):
-            p = bar_point(along, BAR_PLAIN, angle, (zero, there[1]))
-            self.assertTrue(0 <= p[0] < 1920, f"{along} along the bar is off the screen at {p}")
-            # A few units either side: the scale's long marks cross this band.
-            self.assertTrue(any(near(shot.pixel(*bar_point(along + d, BAR_PLAIN, angle,
-                                                           (zero, there[1]))), BAR, 12)
-                                for d in range(-4, 5)), f"no bar {along} along, at {p}")
+        wait_for(lambda: self.ruler_back_on_row(there[1], (5, 50, 100, length - 30), angle),
+                 timeout=30, what="the whole ruler back on the primary")
 
 
 class QtOnTwoMonitors(MonitorRoads, E2ETest):
@@ -360,13 +358,8 @@ class QtPerScreenScalingMonitorGone(QtOnTwoMonitors):
         self.session.xrandr("--output", "DUMMY1", "--off")
         # On the primary at scale 1, at the height it was seen at: its zero point, the
         # bar's first 100 units and its far end; and it answers its menu.
-        zero = wait_for(lambda: self.zero_on_row(there[1]), timeout=30,
-                        what="the ruler's zero point back on the primary")
-        shot = self.session.whole_screenshot("qt-scaled-gone")
-        for along in (5, 100, 250):
-            self.assertTrue(any(near(shot.pixel(*bar_point(along + d, BAR_PLAIN, START_ANGLE,
-                                                           (zero, there[1]))), BAR, 12)
-                                for d in range(-4, 5)), f"no bar {along} along from {zero}")
+        zero = wait_for(lambda: self.ruler_back_on_row(there[1], (5, 100, 250)), timeout=30,
+                        what="the whole ruler back on the primary")
         self.quit_from_the_menu(program, (zero, there[1]))
 
 
