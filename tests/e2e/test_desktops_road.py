@@ -37,6 +37,7 @@ class Inside:
 class DesktopRoads:
     """The road for one compositor (`desktop`) and one program (`start`)."""
     desktop = None
+    move_modifier = None  # the key of the manager's own window move, where it can be driven
 
     def setUp(self):
         super().setUp()
@@ -140,6 +141,43 @@ class DesktopRoads:
         program.kill()
 
 
+    def test_a_managers_modifier_drag_beside_the_bar_moves_the_window_below(self):
+        if not self.move_modifier:
+            self.skipTest(f"{self.desktop}'s modifier move is not driven from the outer server")
+        self.inside.spawn([CLICKLOG, str(self.centre[0] + 40), str(self.centre[1] - 240), "600",
+                           "600"])
+        below = lambda: self.window_place("^clicklog$")
+        wait_for(below, what="the window below")
+        program = self.start()
+        self.bar_at(self.centre)
+        # Stretched, then the manager's modifier drag 20 above the bar near its far end:
+        # inside the ruler's window but off the bar.
+        end = (self.centre[0] + 600, self.centre[1] + 25)
+        handle_drag(self.session, (self.centre[0] + 325, self.centre[1] + 25), end, pause=0.03)
+        angle = math.degrees(math.atan2(end[1] - self.centre[1], end[0] - self.centre[0]))
+        self.bar_at(self.centre, angle)
+        was = below()
+        x, y = self.centre[0] + 500, self.centre[1] - 20
+        self.session.xdotool("mousemove", x, y, "sleep", 0.3, "keydown", self.move_modifier,
+                             "mousedown", 1)
+        for i in range(1, 11):
+            self.session.xdotool("mousemove", x - 10 * i, y + 10 * i, "sleep", 0.05)
+        self.session.xdotool("mouseup", 1, "keyup", self.move_modifier)
+        wait_for(lambda: below() == (was[0] - 100, was[1] + 100), what="the window below moved")
+        self.bar_at(self.centre, angle)  # the ruler where it was
+        program.kill()
+
+    def window_place(self, name):
+        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                             env=self.nested.env, capture_output=True, text=True).stdout.split()
+        if not ids:
+            return None
+        g = dict(line.split("=") for line in subprocess.run(
+            ["xdotool", "getwindowgeometry", "--shell", ids[0]], env=self.nested.env,
+            capture_output=True, text=True).stdout.split())
+        return int(g["X"]), int(g["Y"])
+
+
 class QtRoads(DesktopRoads):
     def start(self):
         program = Program(self.inside)
@@ -165,10 +203,12 @@ class QtUnderKWin(QtRoads, E2ETest):
 
 class QtUnderMutterNested(QtRoads, E2ETest):
     desktop = "mutter"
+    move_modifier = "super"
 
 
 class WindowsUnderMutter(WindowsRoads, E2ETest):
     desktop = "mutter"
+    move_modifier = "super"
 
 
 if __name__ == "__main__":
