@@ -308,6 +308,13 @@ def handle_drag(session, start, end, keys=(), steps=10, pause=0.05):
     session.xdotool("mouseup", 1, *[a for k in keys for a in ("keyup", k)], "mousemove", 10, 10)
 
 
+def window_geometry(env, wid):
+    """A window's place and size as xdotool tells them (X, Y, WIDTH, HEIGHT, SCREEN)."""
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(wid)], env=env,
+                         check=True, capture_output=True, text=True).stdout
+    return {k: int(v) for k, v in (line.split("=") for line in out.split()) if k != "WINDOW"}
+
+
 def clipboard(session):
     """The X clipboard's text."""
     r = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=session.env,

@@ -11,7 +11,7 @@ import subprocess
 import unittest
 
 from e2e_lib import (BAR_PLAIN, CLICKLOG, E2ETest, NestedDesktop, Program, bar_point,
-                     handle_drag, wait_for)
+                     handle_drag, wait_for, window_geometry)
 from test_windows_road import EXE, PREFIX, WindowsProgram
 
 START_ANGLE = 4.39870452880859
@@ -180,10 +180,8 @@ class DesktopRoads:
                              env=self.nested.env, capture_output=True, text=True).stdout.split()
         if not ids:
             return None
-        g = dict(line.split("=") for line in subprocess.run(
-            ["xdotool", "getwindowgeometry", "--shell", ids[0]], env=self.nested.env,
-            capture_output=True, text=True).stdout.split())
-        return int(g["X"]), int(g["Y"])
+        g = window_geometry(self.nested.env, ids[0])
+        return g["X"], g["Y"]
 
 
 class QtRoads(DesktopRoads):

@@ -2,20 +2,16 @@
 dummy driver), under openbox; a small 1366 × 768 screen; Qt's per-screen scaling; and
 an environment that names Wayland."""
 
-import glob
 import math
 import os
-import re
-import select
 import shutil
 import subprocess
 import tempfile
-import threading
-import time
 import unittest
 
 from e2e_lib import (BAR_ALPHA, BAR_PLAIN, CLICKLOG, E2ETest, GREEN_YELLOW, ROOT_GREY,
-                     Program, bar_point, blend, clipboard, handle_drag, near, read_line, wait_for)
+                     NestedDesktop, Program, bar_point, blend, clipboard, handle_drag, near,
+                     read_line, wait_for, window_geometry)
 from test_windows_road import EXE, PREFIX, WindowsProgram
 
 START_ANGLE = 4.39870452880859
@@ -175,9 +171,8 @@ class MonitorRoads:
         wid = ids[-1]
 
         def place():
-            g = dict(line.split("=") for line in
-                     self.session.xdotool("getwindowgeometry", "--shell", wid).split())
-            return int(g["X"]), int(g["Y"]), int(g["WIDTH"])
+            g = window_geometry(self.session.env, wid)
+            return g["X"], g["Y"], g["WIDTH"]
         # Moved by a script (as a window manager or a tool would) so that its zero point
         # is 200 off the screen's left edge: the window is cut to the part on the screen.
         left = self.primary_centre[0] - 960  # the primary's left edge
@@ -393,30 +388,9 @@ class QtUnderMutter(E2ETest):
 
     def setUp(self):
         super().setUp()
-        self.runtime = tempfile.mkdtemp(prefix="quillmark-mutter-")
-        self.addCleanup(shutil.rmtree, self.runtime, True)
-        # A session bus of its own, stopped with the X server like every other child.
-        bus = self.session.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                 stdout=subprocess.PIPE, text=True)
-        address = read_line(bus, 10)
-        self.assertTrue(address, "no session bus")
-        env = dict(self.session.env, XDG_RUNTIME_DIR=self.runtime,
-                   DBUS_SESSION_BUS_ADDRESS=address, MUTTER_DEBUG_DUMMY_MODE_SPECS="1366x768")
-        mutter = self.session.spawn(["mutter", "--nested", "--wayland"], env=env,
-                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        said = b""
-        deadline = time.monotonic() + 30
-        while not (m := re.search(rb"Using public X11 display (:\d+)", said)):
-            self.assertLess(time.monotonic(), deadline, f"mutter gave no X display: {said!r}")
-            if select.select([mutter.stdout], [], [], 0.5)[0]:
-                said += os.read(mutter.stdout.fileno(), 4096)
-        display = m.group(1).decode()
-        # Its further words are read and dropped: a full pipe would stop the compositor.
-        threading.Thread(target=lambda: [None for _ in iter(
-            lambda: os.read(mutter.stdout.fileno(), 4096), b"")], daemon=True).start()
-        auth = wait_for(lambda: glob.glob(os.path.join(self.runtime, ".mutter-Xwaylandauth*")),
-                        what="XWayland's authority")[0]
-        self.env = dict(env, DISPLAY=display, XAUTHORITY=auth, WAYLAND_DISPLAY="wayland-0")
+        nested = NestedDesktop(self.session, "mutter")
+        self.addCleanup(nested.close)
+        self.env = nested.env
 
     def test_starts_centred_and_answers_after_a_long_drag(self):
         folder = tempfile.mkdtemp(prefix="quillmark-e2e-")

@@ -9,7 +9,7 @@ import subprocess
 import unittest
 
 from e2e_lib import (ARTIFACTS, BAR_ALPHA, BAR_PLAIN, E2ETest, GREEN_YELLOW, SCREEN_H, SCREEN_W,
-                     Program, bar_point, blend, handle_drag, near, wait_for)
+                     Program, bar_point, blend, handle_drag, near, wait_for, window_geometry)
 
 DOCS = os.environ.get("QM_DOCS_DIR", "")
 PIVOT = (SCREEN_W // 2, SCREEN_H // 2)
@@ -57,9 +57,8 @@ class PicturesRoad(E2ETest):
         self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.1, "click", 3, "sleep", 0.5)
         self.session.xdotool("key", "--delay", "80", "Down", "Return", "sleep", 0.8)
         wid = wait_for(lambda: self.find("^Quillmark V1.3$"), what="the settings window")
-        g = dict(kv.split("=") for kv in
-                 self.session.xdotool("getwindowgeometry", "--shell", wid).split())
-        box = (int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"]))
+        g = window_geometry(self.session.env, wid)
+        box = (g["X"], g["Y"], g["WIDTH"], g["HEIGHT"])
         self.assertEqual(box[2:], (666, 257))
         self.session.xdotool("mousemove", 10, 10, "sleep", 0.5)
         self.session.whole_screenshot("picture-settings")

@@ -13,7 +13,8 @@ import time
 import unittest
 
 from e2e_lib import (BAR_ALPHA, BAR_PLAIN, CLICKLOG, E2ETest, GREEN_YELLOW, ROOT_GREY, SCREEN_H, SCREEN_W,
-                     bar_point, blend, clipboard, handle_drag, near, read_line, wait_for)
+                     bar_point, blend, clipboard, handle_drag, near, read_line, wait_for,
+                     window_geometry)
 
 EXE = os.environ.get("QM_WINDOWS_EXE", "")
 PREFIX = os.environ.get("QM_WINEPREFIX", "")
@@ -137,9 +138,8 @@ class WindowsRoad(E2ETest):
         equal borders, whoever draws the frame."""
         wid = wait_for(lambda: self.session_search("Quillmark V1.3"), timeout=20,
                        what="the settings window")
-        geometry = dict(line.split("=") for line in
-                        self.session.xdotool("getwindowgeometry", "--shell", wid).split())
-        x, y, w, h = (int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        geometry = window_geometry(self.session.env, wid)
+        x, y, w, h = (geometry[k] for k in ("X", "Y", "WIDTH", "HEIGHT"))
         border = (w - SETTINGS_W) // 2
         return x + border, y + h - border - SETTINGS_H
 
