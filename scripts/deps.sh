@@ -8,7 +8,7 @@ run_pkgs=(
   g++ make cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-svg-dev libqt6svg6 libgl-dev
   libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libfontconfig-dev
-  fonts-dejavu-core fonts-ipafont-gothic
+  fonts-dejavu-core fonts-ipafont-gothic qt6-translations-l10n
 )
 test_pkgs=(
   googletest libgtest-dev libbenchmark-dev

@@ -1,5 +1,7 @@
 #include "ruler_keys.h"
 
+#include "catalogue.h"
+
 #include "number_text.h"
 
 #include <algorithm>
@@ -90,7 +92,8 @@ float lengthenedWidth(float width, float by, float kakudo, PointF pivot, float c
     return static_cast<float>(std::max(w, double(kMinKeyLength)));
 }
 
-std::string measurementText(float width, std::string_view longAngle, std::string_view decimalSep) {
+std::string measurementText(float width, std::string_view longAngle, std::string_view decimalSep,
+                            std::string_view unit) {
     std::string length;
     if (!std::isfinite(width)) {
         length = numberText(width);
@@ -103,7 +106,8 @@ std::string measurementText(float width, std::string_view longAngle, std::string
         const std::size_t dot = length.find('.');
         if (dot != std::string::npos) length.replace(dot, 1, decimalSep);
     }
-    return "長さ " + length + " 角度 " + std::string(longAngle) + "°";
+    if (!unit.empty()) length.append(1, ' ').append(unit);
+    return texts::format2(texts::text(texts::Id::CopiedLine), length, longAngle);
 }
 
 } // namespace qm

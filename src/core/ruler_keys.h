@@ -46,8 +46,9 @@ float lengthenedWidth(float width, float by, float kakudo, PointF pivot, float c
                       float clientH, float handleSide);
 
 // The copied measurement: "長さ 300.96 角度 4.3987°": the length to two decimals, the
-// angle as the settings window shows it, both with the user's decimal separator.
+// angle as the settings window shows it, both with the user's decimal separator, in
+// the current language; `unit`, where given, follows the length.
 std::string measurementText(float width, std::string_view longAngle,
-                            std::string_view decimalSep = ".");
+                            std::string_view decimalSep = ".", std::string_view unit = "");
 
 } // namespace qm

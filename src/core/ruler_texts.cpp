@@ -6,18 +6,28 @@
 
 namespace qm::texts {
 
-std::string format1(std::string_view pattern, std::string_view arg) {
-    std::string out(pattern);
-    const std::size_t at = out.find("%1");
-    if (at != std::string::npos) out.replace(at, 2, arg);
-    return out;
-}
+namespace {
+// Why a write failed, by WriteFailure's value; None for a reason not known.
+constexpr Id kWriteFailureReasons[] = {
+    Id::None,
+    Id::WhyDiskFull,
+    Id::WhyReadOnlyPlace,
+    Id::WhyNoPermission,
+    Id::WhyReadOnlyFile,
+    Id::WhyNoFolder,
+    Id::WhyNotAFile,
+    Id::WhyLinkLoop,
+    Id::WhyUnreadable,
+    Id::WhyTooLarge,
+    Id::WhyInUse,
+};
+} // namespace
 
 std::string cannotWrite(std::string_view shownPath, WriteFailure why) {
-    std::string out = format1(kCannotWrite, shownPath);
+    std::string out = format1(Id::CannotWrite, shownPath);
     const auto i = std::size_t(why);
-    if (i < std::size(kWriteFailureReasons) && *kWriteFailureReasons[i])
-        out += std::string("（") + kWriteFailureReasons[i] + "）";
+    if (i < std::size(kWriteFailureReasons) && kWriteFailureReasons[i] != Id::None)
+        out += format1(Id::WithReason, text(kWriteFailureReasons[i]));
     return out;
 }
 

@@ -3,14 +3,27 @@
 // spin box's range rule, which decides when the size box announces a change.
 #pragma once
 
+#include "catalogue.h"
+
 namespace qm::design {
+
+using texts::Id;
 
 struct Control {
     const char* name;
     int x, y, w, h;
-    const char* text;
-    const char* hint;
+    Id text;
+    Id hint;
+    const char* number = ""; // a caption that reads the same in every language
 };
+
+// What a control shows, in the current language.
+inline const char* caption(const Control& c) {
+    return c.text == Id::None ? c.number : texts::text(c.text);
+}
+inline const char* hint(const Control& c) {
+    return texts::text(c.hint);
+}
 
 struct AngleButton {
     const char* name;
@@ -40,32 +53,36 @@ inline constexpr AngleButton kAngleButtons[] = {
     {"btn60do", 116, 183, "60°", 60},   {"btn90do", 83, 193, "90°", 90},
 };
 
-inline constexpr Control lblMidasi{"lblMidasi", 8, 4, 172, 17, "諸設定", ""};
-inline constexpr Control lblgenzaiMidasi{"lblgenzaiMidasi", 45, 116, 52, 17, "現在角度", ""};
-inline constexpr Control lblGenzai{"lblGenzai", 102, 116, 49, 17, "0°", ""};
-inline constexpr Control lblNini{"lblNini", 8, 226, 52, 17, "任意角度", ""};
-inline constexpr Control edNini{"edNini", 68, 223, 112, 25, "0", ""};
-inline constexpr Control ColorListBox1{"ColorListBox1", 197, 8, 161, 240, "", ""};
-inline constexpr Control ColorBox1{"ColorBox1", 366, 8, 44, 50, "", ""};
+inline constexpr Control lblMidasi{"lblMidasi", 8, 4, 172, 17, Id::SettingsHeading, Id::None};
+inline constexpr Control lblgenzaiMidasi{"lblgenzaiMidasi",       45,      116, 52, 17,
+                                         Id::CurrentAngleHeading, Id::None};
+inline constexpr Control lblGenzai{"lblGenzai", 102, 116, 49, 17, Id::None, Id::None, "0°"};
+inline constexpr Control lblNini{"lblNini", 8, 226, 52, 17, Id::TypedAngleHeading, Id::None};
+inline constexpr Control edNini{"edNini", 68, 223, 112, 25, Id::None, Id::None, "0"};
+inline constexpr Control ColorListBox1{"ColorListBox1", 197, 8, 161, 240, Id::None, Id::None};
+inline constexpr Control ColorBox1{"ColorBox1", 366, 8, 44, 50, Id::None, Id::None};
 // The colour buttons and the current-angle heading are a little wider than first
 // designed, so that their captions clear their edges at 96 to 144 dpi.
-inline constexpr Control btnIroKetei{"btnIroKetei", 414, 8, 58, 35, "物差し色決定", ""};
-inline constexpr Control btnMojIroKetei{"btnMojIroKetei", 414, 51, 58, 35, "文字色決定", ""};
-inline constexpr Control lblText{"lblText", 368, 94, 100, 33, "Font", ""};
-inline constexpr Control spBold{"spBold", 368, 134, 20, 22, "B", "Bold"};
-inline constexpr Control spItalic{"spItalic", 392, 134, 20, 22, "I", "Italic"};
-inline constexpr Control spUnder{"spUnder", 417, 134, 20, 22, "U", "Underline"};
-inline constexpr Control spStrike{"spStrike", 445, 134, 20, 22, "S", " Strikeout,"};
+inline constexpr Control btnIroKetei{"btnIroKetei",         414,     8, 58, 35,
+                                     Id::BarColourDesigned, Id::None};
+inline constexpr Control btnMojIroKetei{"btnMojIroKetei",       414,     51, 58, 35,
+                                        Id::TextColourDesigned, Id::None};
+inline constexpr Control lblText{"lblText", 368, 94, 100, 33, Id::FontSample, Id::None};
+inline constexpr Control spBold{"spBold", 368, 134, 20, 22, Id::BoldLetter, Id::BoldHint};
+inline constexpr Control spItalic{"spItalic", 392, 134, 20, 22, Id::ItalicLetter, Id::ItalicHint};
+inline constexpr Control spUnder{"spUnder",        417, 134, 20, 22, Id::UnderlineLetter,
+                                 Id::UnderlineHint};
+inline constexpr Control spStrike{"spStrike",       445, 134, 20, 22, Id::StrikeoutLetter,
+                                  Id::StrikeoutHint};
 // The size box keeps the platform's own size; only its place is designed.
-inline constexpr Control SpinBox1{"SpinBox1", 368, 164, 0, 0, "", "font Size"};
-inline constexpr Control ImageControl2{"ImageControl2", 376, 209, 40, 40, "", "ヘルプ"};
-inline constexpr Control ImageControl1{"ImageControl1",      428, 209, 40, 40, "",
-                                       "Quillmarkを終了する"};
-inline constexpr Control ListBox1{"ListBox1", 476, 8, 180, 240, "", ""};
+inline constexpr Control SpinBox1{"SpinBox1", 368, 164, 0, 0, Id::None, Id::FontSizeHint};
+inline constexpr Control ImageControl2{"ImageControl2", 376, 209, 40, 40, Id::None, Id::HelpHint};
+inline constexpr Control ImageControl1{"ImageControl1", 428, 209, 40, 40, Id::None, Id::QuitHint};
+inline constexpr Control ListBox1{"ListBox1", 476, 8, 180, 240, Id::None, Id::None};
 
 // Given at creation in place of the designed captions.
-inline constexpr const char* kIroKeteiCaption = "物差しの\r\n色決定";
-inline constexpr const char* kMojIroKeteiCaption = "文字の\r\n色決定";
+inline constexpr Id kIroKeteiCaption = Id::BarColourButton;
+inline constexpr Id kMojIroKeteiCaption = Id::TextColourButton;
 
 // The sample's size at creation, and the size box: it starts at 0 in 0..100 and is
 // then given 7..20 and 12, in this order.

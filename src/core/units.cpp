@@ -12,7 +12,9 @@
 namespace qm {
 
 namespace {
-constexpr const char* kNames[] = {"論理単位", "画素", "mm", "cm", "inch", "pt"};
+// The names where they are words; the symbols read the same in every language.
+constexpr texts::Id kNameTexts[] = {texts::Id::UnitLogical, texts::Id::UnitPixel};
+constexpr const char* kSymbols[] = {"", "", "mm", "cm", "inch", "pt"};
 constexpr double kMmPerInch = 25.4;
 // A reported physical size is believed between these densities (device pixels an inch).
 constexpr double kPlausibleMinDpi = 50, kPlausibleMaxDpi = 1000;
@@ -39,12 +41,20 @@ std::optional<double> parseNumber(std::string_view text) {
 } // namespace
 
 const char* unitName(Unit u) {
-    return kNames[int(u)];
+    return std::size_t(u) < std::size(kNameTexts) ? texts::text(kNameTexts[int(u)])
+                                                  : kSymbols[int(u)];
+}
+
+const char* storedUnitName(Unit u) {
+    // The file names a unit the same under every language: as the Japanese list does.
+    return std::size_t(u) < std::size(kNameTexts)
+               ? texts::text(kNameTexts[int(u)], Language::Japanese)
+               : kSymbols[int(u)];
 }
 
 std::optional<Unit> unitNamed(std::string_view name) {
     for (Unit u : kUnits)
-        if (name == kNames[int(u)]) return u;
+        if (name == storedUnitName(u)) return u;
     return std::nullopt;
 }
 
@@ -185,10 +195,7 @@ std::string measurementTextIn(Unit unit, double logicalPerUnit, float width,
     if (unit == Unit::Logical) return measurementText(width, longAngle, decimalSep);
     const double length = positive(logicalPerUnit) ? double(width) / logicalPerUnit : double(width);
     // "長さ 85.60 mm …": the length as the logical line gives it, the unit after it.
-    std::string line = measurementText(float(length), longAngle, decimalSep);
-    const std::size_t afterNumber = line.find(' ', std::string_view("長さ ").size());
-    line.insert(afterNumber, std::string(" ") + unitName(unit));
-    return line;
+    return measurementText(float(length), longAngle, decimalSep, unitName(unit));
 }
 
 void UnitSettings::read(const IniFile& ini) {
@@ -212,7 +219,8 @@ void UnitSettings::read(const IniFile& ini) {
 std::vector<IniFile::Entry> UnitSettings::entries() const {
     if (!chosen && calibrations.empty()) return {};
     std::vector<IniFile::Entry> out{
-        {kUnitSection, "name", unreadName.empty() ? std::string(unitName(unit)) : unreadName}};
+        {kUnitSection, "name",
+         unreadName.empty() ? std::string(storedUnitName(unit)) : unreadName}};
     for (const auto& [key, perMm] : calibrations)
         out.push_back({kUnitSection, key, number(perMm)});
     return out;
@@ -249,7 +257,8 @@ bool UnitChoice::calibrateWith(float barWidth, std::string_view typedMm,
 }
 
 std::string UnitChoice::status() const {
-    return unescapedKey(key_) + ": " + (calibrated() ? texts::kCalibrated : texts::kNotCalibrated);
+    return unescapedKey(key_) + ": " +
+           texts::text(calibrated() ? texts::Id::Calibrated : texts::Id::NotCalibrated);
 }
 
 } // namespace qm

@@ -18,8 +18,11 @@ enum class Unit { Logical, Device, Mm, Cm, Inch, Pt };
 inline constexpr Unit kUnits[] = {Unit::Logical, Unit::Device, Unit::Mm,
                                   Unit::Cm,      Unit::Inch,   Unit::Pt};
 
-// "論理単位", "画素", "mm", "cm", "inch", "pt": the list's items and the copied line's.
+// "論理単位", "画素", "mm", "cm", "inch", "pt": the list's items and the copied line's,
+// in the current language.
 const char* unitName(Unit u);
+// The name the settings file keeps, the same in every language, and the unit it names.
+const char* storedUnitName(Unit u);
 std::optional<Unit> unitNamed(std::string_view name);
 
 // Where no calibration and no plausible physical size is known: 96 logical units an

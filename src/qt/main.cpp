@@ -1,6 +1,7 @@
 // The program's entry: creates the ruler, settings and help windows in this order,
 // shows the ruler and runs until the ruler closes.
 #include "click_through.h"
+#include "language_choice.h"
 #include "outside_end.h"
 #include "platform_choice.h"
 #include "program.h"
@@ -30,7 +31,7 @@ int noDisplay(int argc, char** argv, const qm::PlatformChoice& c) {
             if (QWidget* box = QApplication::activeModalWidget()) box->close();
         });
         QMessageBox::critical(nullptr, QStringLiteral("Quillmark"),
-                              QString::fromUtf8(qm::texts::kNeedsXWayland));
+                              qm::ui::tr(qm::texts::Id::NeedsXWayland));
     }
     return 1;
 }
@@ -38,6 +39,11 @@ int noDisplay(int argc, char** argv, const qm::PlatformChoice& c) {
 
 int main(int argc, char** argv) {
     qm::catchTerminationSignals();
+    // "--language ja|en" for this run only; the choice in the settings file stays.
+    const qm::LanguageOption language =
+        qm::languageOption(std::vector<std::string>(argv, argv + argc));
+    qm::setLanguageOption(language);
+    qm::ui::useLanguage(language.language.value_or(qm::ui::systemLanguage()));
 #ifdef Q_OS_LINUX
     const qm::PlatformChoice choice = qm::choosePlatform(
         std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
@@ -73,6 +79,9 @@ int main(int argc, char** argv) {
     });
     auto program = qm::createWindows();
     started = true;
+    if (language.bad)
+        std::fprintf(stderr, "quillmark: %s\n",
+                     qm::texts::format1(qm::texts::Id::BadLanguage, *language.bad).c_str());
     if (endAsked) {
         Form1->writeBeforeExit();
         return 0;

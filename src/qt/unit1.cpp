@@ -6,6 +6,7 @@
 #include "click_through.h"
 #include "failure_report.h"
 #include "font_style.h"
+#include "language_choice.h"
 #include "number_text.h"
 #include "ruler_keys.h"
 #include "ruler_texts.h"
@@ -18,6 +19,7 @@
 #include "units_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -43,8 +45,13 @@
 qm::RulerState rulerState;
 TForm1* Form1 = nullptr;
 
-const QString TForm1::kBarHint = QString::fromUtf8(qm::texts::kBarHint);
-const QString TForm1::kHandleHint = QString::fromUtf8(qm::texts::kHandleHint);
+QString TForm1::barHint() {
+    return qm::ui::tr(qm::texts::Id::BarHint);
+}
+
+QString TForm1::handleHint() {
+    return qm::ui::tr(qm::texts::Id::HandleHint);
+}
 
 TForm1::TForm1() {
     setObjectName(QStringLiteral("Form1"));
@@ -67,20 +74,61 @@ TForm1::TForm1() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction** items[] = {&pmColor, &pmsaisyou, &pmUnits, &pmAbout, &MenuItem1, &pmSyuryo};
+    languageMenu = new QMenu(this);
+    languageMenu->setObjectName(QStringLiteral("languageMenu"));
+    QAction** items[] = {&pmColor,   &pmsaisyou,  &pmUnits, &pmAbout,
+                         &MenuItem1, &pmLanguage, &pmSyuryo};
     static_assert(std::size(items) == std::size(qm::texts::kRulerMenu));
     for (std::size_t i = 0; i < std::size(qm::texts::kRulerMenu); ++i) {
         const auto& m = qm::texts::kRulerMenu[i];
-        *items[i] = std::string_view(m.text) == "-"
-                        ? PopupMenu1->addSeparator()
-                        : PopupMenu1->addAction(QString::fromUtf8(m.text));
+        *items[i] = m.text == qm::texts::Id::None ? PopupMenu1->addSeparator()
+                    : i == qm::texts::pmLanguage  ? PopupMenu1->addMenu(languageMenu)
+                                                  : PopupMenu1->addAction(QString());
         (*items[i])->setObjectName(QString::fromUtf8(m.name));
     }
+    auto* languages = new QActionGroup(this);
+    QAction** choices[] = {&pmJapanese, &pmEnglish};
+    static_assert(std::size(choices) == std::size(qm::texts::kLanguageMenu));
+    for (std::size_t i = 0; i < std::size(qm::texts::kLanguageMenu); ++i) {
+        const auto& c = qm::texts::kLanguageMenu[i];
+        QAction* a = *choices[i] = languageMenu->addAction(QString());
+        a->setObjectName(QString::fromUtf8(c.name));
+        a->setCheckable(true);
+        languages->addAction(a);
+        const qm::Language l = c.language;
+        qm::connectGuarded(a, &QAction::triggered, this, [this, l] { chooseLanguage(l); });
+    }
+    retranslateMenu();
     qm::connectGuarded(pmColor, &QAction::triggered, this, [this] { pmColorClick(); });
     qm::connectGuarded(pmsaisyou, &QAction::triggered, this, [this] { pmsaisyouClick(); });
     qm::connectGuarded(pmUnits, &QAction::triggered, this, [this] { pmUnitsClick(); });
     qm::connectGuarded(pmAbout, &QAction::triggered, this, [this] { pmAboutClick(); });
     qm::connectGuarded(pmSyuryo, &QAction::triggered, this, [this] { pmSyuryoClick(); });
+}
+
+void TForm1::retranslateMenu() {
+    QAction* items[] = {pmColor, pmsaisyou, pmUnits, pmAbout, MenuItem1, pmLanguage, pmSyuryo};
+    for (std::size_t i = 0; i < std::size(items); ++i)
+        if (qm::texts::kRulerMenu[i].text != qm::texts::Id::None)
+            items[i]->setText(qm::ui::tr(qm::texts::kRulerMenu[i].text));
+    QAction* choices[] = {pmJapanese, pmEnglish};
+    for (std::size_t i = 0; i < std::size(choices); ++i) {
+        choices[i]->setText(qm::ui::tr(qm::texts::kLanguageMenu[i].text));
+        choices[i]->setChecked(qm::texts::kLanguageMenu[i].language == qm::texts::language());
+    }
+}
+
+void TForm1::retranslate() {
+    retranslateMenu();
+    if (Form2) Form2->retranslate();
+    if (Form5) Form5->retranslate();
+    if (unitsForm_) unitsForm_->retranslate();
+}
+
+void TForm1::chooseLanguage(qm::Language l) {
+    language.choose(l);
+    qm::ui::useLanguage(l);
+    retranslate();
 }
 
 TForm1::~TForm1() {
@@ -167,7 +215,7 @@ bool TForm1::FormCloseQuery() {
         // Reported as any failure; then the user may still quit, so that a file that
         // cannot be written never traps the program on screen.
         qm::reportFailure(e.text());
-        ended_ = qm::askYesNo(QString::fromUtf8(qm::texts::kQuitWithoutSaving));
+        ended_ = qm::askYesNo(qm::ui::tr(qm::texts::Id::QuitWithoutSaving));
         return ended_;
     }
 }
@@ -345,6 +393,11 @@ void TForm1::iniYomu() {
     const auto ini = qm::openSettings();
     const qm::LoadedSettings loaded = qm::readSettings(*ini);
     units.settings.read(*ini);
+    language.read(*ini);
+    // The language first: the report below and every window made next speak it.
+    qm::ui::useLanguage(
+        qm::languageOfRun(qm::languageOption(), language, qm::ui::systemLanguage()));
+    retranslateMenu();
     auto& s = rulerState;
     s.sasiIro = loaded.sasiIro;
     s.mojIro = loaded.mojIro;
@@ -356,7 +409,7 @@ void TForm1::iniYomu() {
         // Reported, then the ruler starts with no style: a bad style must not keep
         // the program from ever starting again.
         qm::reportFailure(QString::fromStdString(
-            qm::texts::format1(qm::texts::kBadStyleName, *loaded.badStyleName)));
+            qm::texts::format1(qm::texts::Id::BadStyleName, *loaded.badStyleName)));
     }
     dmy.setBold(loaded.font.style & qm::fsBold);
     dmy.setItalic(loaded.font.style & qm::fsItalic);
@@ -373,7 +426,7 @@ void TForm1::iniKaku() {
         qm::fromQFont(Form2 && shown_ ? Form2->lblText->font() : lblDmy->font());
     try {
         qm::writeSettings(*ini, rulerState.sasiIro, rulerState.mojIro, sample,
-                          units.settings.entries());
+                          qm::withLanguage(units.settings.entries(), language));
     } catch (const qm::IniWriteError& e) {
         throw qm::Failure(QString::fromStdString(
             qm::texts::cannotWrite(qm::displayPath(e.path()).toStdString(), e.why())));

@@ -6,6 +6,7 @@
 
 #include "desktop.h"
 #include "handle_geometry.h"
+#include "language.h"
 #include "place_record.h"
 #include "ruler_form.h"
 #include "ruler_state.h"
@@ -49,8 +50,9 @@ class TForm1 : public QWidget, public qm::RulerForm {
         qm::TAlphaColor Color = qm::kBlack;
     };
 
-    static const QString kBarHint;
-    static const QString kHandleHint;
+    // The hints over the bar and over the handle, in the current language.
+    static QString barHint();
+    static QString handleHint();
 
     TForm1();
     ~TForm1() override;
@@ -68,7 +70,19 @@ class TForm1 : public QWidget, public qm::RulerForm {
     QAction* pmUnits = nullptr;
     QAction* pmAbout = nullptr;
     QAction* MenuItem1 = nullptr;
+    QAction* pmLanguage = nullptr; // opens the choice of languages
+    QMenu* languageMenu = nullptr;
+    QAction* pmJapanese = nullptr;
+    QAction* pmEnglish = nullptr;
     QAction* pmSyuryo = nullptr;
+
+    // The language's choice as the settings file keeps it.
+    qm::LanguageSettings language;
+    // The user chose `l` from the menu: every open window takes it at once, and the
+    // settings file keeps it.
+    void chooseLanguage(qm::Language l);
+    // Every window's texts in the current language.
+    void retranslate();
 
     // The part of the form the real window shows, in form coordinates.
     const qm::Viewport& viewport() const { return viewport_; }
@@ -170,6 +184,8 @@ class TForm1 : public QWidget, public qm::RulerForm {
     bool event(QEvent*) override;
 
   private:
+    // The menu's texts in the current language, its language ticked.
+    void retranslateMenu();
     // Repaints what the bar and handle covered and now cover, and updates the region
     // that takes the mouse. Called after every change of their geometry. Outside a
     // drag of the handle the viewport only grows; `fit` shrinks it to the ruler.

@@ -286,9 +286,9 @@ bool TForm1::event(QEvent* e) {
         auto* he = static_cast<QHelpEvent*>(e);
         const QPointF p = formPointAt(he->globalPos());
         if (handleContains(p))
-            QToolTip::showText(he->globalPos(), kHandleHint, this);
+            QToolTip::showText(he->globalPos(), handleHint(), this);
         else if (barContains(p))
-            QToolTip::showText(he->globalPos(), kBarHint, this);
+            QToolTip::showText(he->globalPos(), barHint(), this);
         else
             QToolTip::hideText();
         return true;

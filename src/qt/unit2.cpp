@@ -3,6 +3,7 @@
 #include "app_texts.h"
 #include "decimal_text.h"
 #include "failure_report.h"
+#include "language_choice.h"
 #include "named_colors.h"
 #include "ruler_texts.h"
 #include "sample_font.h"
@@ -48,7 +49,7 @@ QString text(const char* utf8) {
 }
 
 QLabel* label(QWidget* parent, const d::Control& c) {
-    return place(new QLabel(text(c.text), parent), c);
+    return place(new QLabel(text(d::caption(c)), parent), c);
 }
 
 QIcon swatch(qm::TAlphaColor c) {
@@ -67,8 +68,8 @@ QIcon swatch(qm::TAlphaColor c) {
 
 QToolButton* styleButton(QWidget* parent, const d::Control& c, void (*style)(QFont&)) {
     auto* b = place(new QToolButton(parent), c);
-    b->setText(text(c.text));
-    b->setToolTip(text(c.hint));
+    b->setText(text(d::caption(c)));
+    b->setToolTip(text(d::hint(c)));
     b->setAutoRaise(false);
     b->setCheckable(true); // pressed while its style is on
     QFont f = b->font();
@@ -100,9 +101,9 @@ TForm2::TForm2() {
     }
     lblgenzaiMidasi = label(this, d::lblgenzaiMidasi);
     lblGenzai = label(this, d::lblGenzai);
-    lblGenzai->setAccessibleDescription(QStringLiteral("現在の角度"));
+    lblGenzai->setAccessibleDescription(qm::ui::tr(d::Id::CurrentAngleDescription));
     lblNini = label(this, d::lblNini);
-    edNini = place(new QLineEdit(text(d::edNini.text), this), d::edNini);
+    edNini = place(new QLineEdit(text(d::caption(d::edNini)), this), d::edNini);
     edNini->installEventFilter(this);
 
     ColorListBox1 = place(new QListWidget(this), d::ColorListBox1);
@@ -115,8 +116,9 @@ TForm2::TForm2() {
                        [this] { ColorListBox1Change(); });
     ColorBox1 = place(new qm::ColorBox(this), d::ColorBox1);
 
-    btnIroKetei = place(new QPushButton(text(d::btnIroKetei.text), this), d::btnIroKetei);
-    btnMojIroKetei = place(new QPushButton(text(d::btnMojIroKetei.text), this), d::btnMojIroKetei);
+    btnIroKetei = place(new QPushButton(text(d::caption(d::btnIroKetei)), this), d::btnIroKetei);
+    btnMojIroKetei =
+        place(new QPushButton(text(d::caption(d::btnMojIroKetei)), this), d::btnMojIroKetei);
     qm::connectGuarded(btnIroKetei, &QPushButton::clicked, this, [this] { btnIroKeteiClick(); });
     qm::connectGuarded(btnMojIroKetei, &QPushButton::clicked, this,
                        [this] { btnMojIroKeteiClick(); });
@@ -135,20 +137,20 @@ TForm2::TForm2() {
     SpinBox1->setObjectName(QString::fromLatin1(d::SpinBox1.name));
     SpinBox1->move(d::SpinBox1.x, d::SpinBox1.y);
     SpinBox1->resize(SpinBox1->sizeHint());
-    SpinBox1->setToolTip(text(d::SpinBox1.hint));
+    SpinBox1->setToolTip(text(d::hint(d::SpinBox1)));
     SpinBox1->setCursor(Qt::IBeamCursor);
     SpinBox1->setRange(d::kSpinStartMin, d::kSpinStartMax);
     SpinBox1->setValue(d::kSpinStartMin);
 
     ImageControl2 =
         place(new qm::ImageControl(QStringLiteral(":/images/help.svg"), this), d::ImageControl2);
-    ImageControl2->setToolTip(text(d::ImageControl2.hint));
-    ImageControl2->setAccessibleName(text(d::ImageControl2.hint));
+    ImageControl2->setToolTip(text(d::hint(d::ImageControl2)));
+    ImageControl2->setAccessibleName(text(d::hint(d::ImageControl2)));
     ImageControl2->onClick = [this] { qm::guarded([&] { ImageControl2Click(); }); };
     ImageControl1 =
         place(new qm::ImageControl(QStringLiteral(":/images/exit.svg"), this), d::ImageControl1);
-    ImageControl1->setToolTip(text(d::ImageControl1.hint));
-    ImageControl1->setAccessibleName(text(d::ImageControl1.hint));
+    ImageControl1->setToolTip(text(d::hint(d::ImageControl1)));
+    ImageControl1->setAccessibleName(text(d::hint(d::ImageControl1)));
     ImageControl1->onClick = [this] { qm::guarded([&] { ImageControl1Click(); }); };
 
     ListBox1 = place(new QListWidget(this), d::ListBox1);
@@ -158,13 +160,39 @@ TForm2::TForm2() {
     qm::centreOnScreen(this, QSize(d::kSettingsClientW, d::kSettingsClientH));
 }
 
+void TForm2::retranslate() {
+    const std::pair<QWidget*, const d::Control*> captions[] = {
+        {lblMidasi, &d::lblMidasi},
+        {lblgenzaiMidasi, &d::lblgenzaiMidasi},
+        {lblNini, &d::lblNini},
+        {spBold, &d::spBold},
+        {spItalic, &d::spItalic},
+        {spUnder, &d::spUnder},
+        {spStrike, &d::spStrike},
+        {SpinBox1, &d::SpinBox1},
+        {ImageControl2, &d::ImageControl2},
+        {ImageControl1, &d::ImageControl1}};
+    for (const auto& [w, c] : captions) {
+        if (c->text != d::Id::None) {
+            if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text(d::caption(*c)));
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text(d::caption(*c)));
+        }
+        if (c->hint != d::Id::None) w->setToolTip(text(d::hint(*c)));
+    }
+    ImageControl2->setAccessibleName(text(d::hint(d::ImageControl2)));
+    ImageControl1->setAccessibleName(text(d::hint(d::ImageControl1)));
+    lblGenzai->setAccessibleDescription(qm::ui::tr(d::Id::CurrentAngleDescription));
+    btnIroKetei->setText(qm::ui::tr(d::kIroKeteiCaption));
+    btnMojIroKetei->setText(qm::ui::tr(d::kMojIroKeteiCaption));
+}
+
 TForm2::~TForm2() {
     if (Form2 == this) Form2 = nullptr;
 }
 
 void TForm2::FormCreate() {
-    btnIroKetei->setText(text(d::kIroKeteiCaption));
-    btnMojIroKetei->setText(text(d::kMojIroKeteiCaption));
+    btnIroKetei->setText(qm::ui::tr(d::kIroKeteiCaption));
+    btnMojIroKetei->setText(qm::ui::tr(d::kMojIroKeteiCaption));
     setWindowTitle(text(d::kSettingsCaption));
 
     QFont f = lblText->font();
@@ -223,8 +251,8 @@ void TForm2::edNiniKeyDown(int key) {
     const auto angle =
         qm::parseAngleText(text.toStdString(), qm::ui::decimalSeparator().toStdString());
     if (!angle)
-        throw qm::Failure(
-            QString::fromStdString(qm::texts::format1(qm::texts::kNotAFloat, text.toStdString())));
+        throw qm::Failure(QString::fromStdString(
+            qm::texts::format1(qm::texts::Id::NotAFloat, text.toStdString())));
     Form1->kakudoSet(*angle);
 }
 

@@ -44,6 +44,8 @@ class TForm2 : public QWidget {
     qm::TAlphaColor pickedIro = 0;
 
     void FormCreate();
+    // Every text in the current language (the window made, its colour buttons named).
+    void retranslate();
     // Fills the font list once: after the ruler's first frame, and at the latest when
     // this window is first shown. Listing thousands of installed families must not
     // keep the ruler from appearing.

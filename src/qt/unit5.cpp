@@ -1,6 +1,7 @@
 #include "unit5.h"
 
-#include "help_text.h"
+#include "catalogue.h"
+#include "language_choice.h"
 #include "sample_font.h"
 #include "settings_design.h"
 #include "unit1.h"
@@ -14,6 +15,13 @@ TForm5* Form5 = nullptr;
 
 namespace {
 
+QString helpText() {
+    QStringList lines;
+    for (const std::string& l : qm::texts::helpLines(qm::texts::Build::Qt))
+        lines << QString::fromStdString(l);
+    return lines.join(u'\n');
+}
+
 constexpr int kClientW = qm::design::kHelpClientW, kClientH = qm::design::kHelpClientH;
 constexpr float kMemoFontSize = qm::design::kHelpFontPixels;
 
@@ -24,7 +32,7 @@ TForm5::TForm5() {
     // On top as the ruler is, so that the ruler never hides it.
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QString::fromUtf8(qm::texts::kHelpCaption));
+    setWindowTitle(qm::ui::tr(qm::texts::Id::HelpCaption));
     setFixedSize(kClientW, kClientH);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -37,10 +45,7 @@ TForm5::TForm5() {
     QFont f = Memo1->font();
     qm::setFontSize(f, kMemoFontSize);
     Memo1->setFont(f);
-    QStringList lines;
-    for (const std::string& l : qm::texts::helpLines(qm::texts::Build::Qt))
-        lines << QString::fromStdString(l);
-    Memo1->setPlainText(lines.join(u'\n'));
+    Memo1->setPlainText(helpText());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Memo1);
@@ -54,6 +59,13 @@ void TForm5::showEvent(QShowEvent* e) {
 
 TForm5::~TForm5() {
     if (Form5 == this) Form5 = nullptr;
+}
+
+void TForm5::retranslate() {
+    setWindowTitle(qm::ui::tr(qm::texts::Id::HelpCaption));
+    Memo1->setPlainText(QString::fromUtf8(qm::texts::kVersionLine) + QLatin1Char('\n') +
+                        helpText());
+    Memo1->moveCursor(QTextCursor::Start);
 }
 
 void TForm5::FormCreate() {

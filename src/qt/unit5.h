@@ -13,6 +13,8 @@ class TForm5 : public QWidget {
     QPlainTextEdit* Memo1 = nullptr;
 
     void FormCreate();
+    // The title and the text in the current language, the version line first.
+    void retranslate();
 
   protected:
     void showEvent(QShowEvent* e) override;

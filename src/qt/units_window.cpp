@@ -2,6 +2,7 @@
 
 #include "app_texts.h"
 #include "failure_report.h"
+#include "language_choice.h"
 #include "ruler_texts.h"
 #include "sample_font.h"
 #include "unit1.h"
@@ -16,21 +17,21 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+using qm::texts::Id;
+
 TUnitsForm::TUnitsForm() {
     setObjectName(QStringLiteral("FormUnits"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QString::fromUtf8(qm::texts::kUnitsCaption));
     lbUnits = new QListWidget(this);
     lbUnits->setObjectName(QStringLiteral("lbUnits"));
-    for (qm::Unit u : qm::kUnits)
-        lbUnits->addItem(QString::fromUtf8(qm::unitName(u)));
-    auto* known = new QLabel(QString::fromUtf8(qm::texts::kKnownLength), this);
+    for (std::size_t i = 0; i < std::size(qm::kUnits); ++i)
+        lbUnits->addItem(QString());
+    auto* known = lblKnown = new QLabel(this);
     edKnown = new QLineEdit(this);
     edKnown->setObjectName(QStringLiteral("edKnown"));
-    edKnown->setAccessibleName(QString::fromUtf8(qm::texts::kKnownLength));
     known->setBuddy(edKnown);
-    btnCalibrate = new QPushButton(QString::fromUtf8(qm::texts::kCalibrate), this);
+    btnCalibrate = new QPushButton(this);
     btnCalibrate->setObjectName(QStringLiteral("btnCalibrate"));
     lblState = new QLabel(this);
     lblState->setObjectName(QStringLiteral("lblState"));
@@ -42,12 +43,23 @@ TUnitsForm::TUnitsForm() {
     grid->addWidget(btnCalibrate, 1, 2);
     grid->addWidget(lblState, 2, 1, 1, 2);
     grid->setRowStretch(3, 1);
+    retranslate();
     lbUnits->setFixedWidth(110);
     lbUnits->setFixedHeight(6 * lbUnits->sizeHintForRow(0) + 2 * lbUnits->frameWidth());
     setFixedWidth(380);
     qm::connectGuarded(lbUnits, &QListWidget::currentRowChanged, this, [this] { lbUnitsChange(); });
     qm::connectGuarded(btnCalibrate, &QPushButton::clicked, this, [this] { btnCalibrateClick(); });
     qm::connectGuarded(edKnown, &QLineEdit::returnPressed, this, [this] { btnCalibrateClick(); });
+}
+
+void TUnitsForm::retranslate() {
+    setWindowTitle(qm::ui::tr(Id::UnitsAndCalibration));
+    for (std::size_t i = 0; i < std::size(qm::kUnits); ++i)
+        lbUnits->item(int(i))->setText(QString::fromUtf8(qm::unitName(qm::kUnits[i])));
+    lblKnown->setText(qm::ui::tr(Id::KnownLength));
+    edKnown->setAccessibleName(qm::ui::tr(Id::KnownLength));
+    btnCalibrate->setText(qm::ui::tr(Id::Calibrate));
+    if (Form1) lblState->setText(QString::fromStdString(Form1->units.status()));
 }
 
 void TUnitsForm::showState() {
@@ -71,7 +83,7 @@ void TUnitsForm::btnCalibrateClick() {
     if (!Form1->units.calibrateWith(Form1->Rectangle1.Width, typed.toStdString(),
                                     qm::ui::decimalSeparator().toStdString())) {
         qm::reportFailure(
-            QString::fromStdString(qm::texts::format1(qm::texts::kBadLength, typed.toStdString())));
+            QString::fromStdString(qm::texts::format1(Id::BadLength, typed.toStdString())));
         return;
     }
     Form1->unitChanged(Form1->units.unit());

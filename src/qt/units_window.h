@@ -17,6 +17,10 @@ class TUnitsForm : public QWidget {
     QLineEdit* edKnown = nullptr;   // 既知の長さ (mm)
     QPushButton* btnCalibrate = nullptr;
     QLabel* lblState = nullptr; // for which monitor, and whether calibrated
+    QLabel* lblKnown = nullptr;
+
+    // Every text in the current language.
+    void retranslate();
 
     // The list and the state line as the ruler's unit and monitor are now.
     void showState();

@@ -2,10 +2,10 @@
 
 #include "forms_parts.h"
 
+#include "catalogue.h"
 #include "decimal_text.h"
 #include "desktop.h"
 #include "gdiplus_all.h"
-#include "help_text.h"
 #include "named_colors.h"
 #include "ruler_texts.h"
 #include "ruler_window.h"
@@ -310,6 +310,15 @@ void sortFamilies(std::vector<std::string>& names) {
 
 // ---- the help window ----
 
+namespace {
+std::wstring helpText() {
+    std::wstring text;
+    for (const std::string& l : qm::texts::helpLines(qm::texts::Build::Win32))
+        text += wide(l) + L"\r\n";
+    return text;
+}
+} // namespace
+
 TForm5::TForm5() {
     static const bool registered = [] {
         registerClass(kHelpClass, wndProc);
@@ -321,10 +330,8 @@ TForm5::TForm5() {
     hwnd = centredWindow(kHelpClass, style, WS_EX_CONTROLPARENT, d::kHelpClientW, d::kHelpClientH,
                          scale_, this);
     if (!hwnd) throw qm::win::Failure("cannot create the help window");
-    SetWindowTextW(hwnd, wide(qm::texts::kHelpCaption).c_str());
-    std::wstring text;
-    for (const std::string& l : qm::texts::helpLines(qm::texts::Build::Win32))
-        text += wide(l) + L"\r\n";
+    SetWindowTextW(hwnd, wide(qm::texts::text(qm::texts::Id::HelpCaption)).c_str());
+    const std::wstring text = helpText();
     RECT r;
     GetClientRect(hwnd, &r);
     Memo1 =
@@ -364,6 +371,11 @@ TForm5::~TForm5() {
     if (hwnd && IsWindow(hwnd)) DestroyWindow(hwnd); // gone already when the ruler closed
     if (font_) DeleteObject(font_);
     if (Form5 == this) Form5 = nullptr;
+}
+
+void TForm5::retranslate() {
+    SetWindowTextW(hwnd, wide(qm::texts::text(qm::texts::Id::HelpCaption)).c_str());
+    SetWindowTextW(Memo1, (wide(qm::texts::kVersionLine) + L"\r\n" + helpText()).c_str());
 }
 
 void TForm5::FormCreate() {

@@ -55,6 +55,8 @@ class TForm2 {
     qm::design::SpinRange spin; // SpinBox1's range and value
 
     void FormCreate();
+    // Every text in the current language (the window made, its colour buttons named).
+    void retranslate();
 
     void angleButtonClick(float angle); // the sixteen angle buttons
     void edNiniKeyDown(int key);
@@ -114,6 +116,9 @@ class TForm2 {
     void spinSet(bool (qm::design::SpinRange::*set)(int), int v);
     void spinTyped();
     void addHint(HWND control, const char* text);
+    void setHint(HWND control, const char* text);
+    // The controls with a hint, and their designs.
+    std::vector<std::pair<HWND, const qm::design::Control*>> hinted_;
 
     struct AngleButtonWindow {
         HWND hwnd;
@@ -139,6 +144,8 @@ class TForm5 {
     HWND Memo1 = nullptr;
 
     void FormCreate();
+    // The title and the text in the current language, the version line first.
+    void retranslate();
     void Show();
     bool Visible() const;
     // As the settings window's: the text's font and the window at the new scale.

@@ -16,7 +16,7 @@ void startToolkit() {
         Gdiplus::GdiplusStartupInput input;
         ULONG_PTR t = 0;
         if (Gdiplus::GdiplusStartup(&t, &input, nullptr) != Gdiplus::Ok)
-            throw std::runtime_error(qm::texts::kNoGdiPlus);
+            throw std::runtime_error(qm::texts::text(qm::texts::Id::NoGdiPlus));
         return t;
     }();
     (void)token;

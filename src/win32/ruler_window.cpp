@@ -115,14 +115,7 @@ TForm1::TForm1() {
     lblKakudo.Font.family = qm::kDefaultFamily;
     lblKakudo.Font.size = qm::kDefaultFontSize;
 
-    PopupMenu1 = CreatePopupMenu();
-    for (int i = 0; i < int(std::size(qm::texts::kRulerMenu)); ++i) {
-        const auto& m = qm::texts::kRulerMenu[i];
-        if (std::string_view(m.text) == "-")
-            AppendMenuW(PopupMenu1, MF_SEPARATOR, 0, nullptr);
-        else
-            AppendMenuW(PopupMenu1, MF_STRING, UINT_PTR(i + 1), wide(m.text).c_str());
-    }
+    retranslateMenu();
 
     // Owned by the owner, as every window the ruler shows: a window that owns another is
     // one a window manager takes in.
@@ -153,7 +146,7 @@ TForm1::~TForm1() {
         DeleteDC(memDC_);
     }
     if (dib_) DeleteObject(dib_);
-    if (PopupMenu1) DestroyMenu(PopupMenu1);
+    if (PopupMenu1) DestroyMenu(PopupMenu1); // and the language menu inside it
     if (tooltipFont_) DeleteObject(tooltipFont_);
     if (hwnd) {
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
@@ -229,7 +222,7 @@ bool TForm1::FormCloseQuery() {
         return true;
     } catch (const std::exception& e) {
         qm::win::report(e.what());
-        ended_ = qm::win::askYesNo(qm::texts::kQuitWithoutSaving);
+        ended_ = qm::win::askYesNo(qm::texts::text(qm::texts::Id::QuitWithoutSaving));
         return ended_;
     }
 }
@@ -339,6 +332,11 @@ void TForm1::iniYomu() {
     const auto ini = qm::openSettings();
     const qm::LoadedSettings loaded = qm::readSettings(*ini);
     units.settings.read(*ini);
+    language.read(*ini);
+    // The language first: the report below and every window made next speak it.
+    qm::texts::setLanguage(
+        qm::languageOfRun(qm::languageOption(), language, qm::win::systemLanguage()));
+    retranslateMenu();
     rulerState.sasiIro = loaded.sasiIro;
     rulerState.mojIro = loaded.mojIro;
     lblKakudo.Font.family = loaded.angleLabelFamily;
@@ -346,7 +344,7 @@ void TForm1::iniYomu() {
     if (loaded.badStyleName) {
         // Reported, then the ruler starts with no style: a bad style must not keep
         // the program from ever starting again.
-        qm::win::report(qm::texts::format1(qm::texts::kBadStyleName, *loaded.badStyleName));
+        qm::win::report(qm::texts::format1(qm::texts::Id::BadStyleName, *loaded.badStyleName));
     }
 }
 
@@ -355,7 +353,7 @@ void TForm1::iniKaku() {
     const qm::FontDesc sample = Form2 ? Form2->lblTextFont : lblDmy;
     try {
         qm::writeSettings(*ini, rulerState.sasiIro, rulerState.mojIro, sample,
-                          units.settings.entries());
+                          qm::withLanguage(units.settings.entries(), language));
     } catch (const qm::IniWriteError& e) {
         throw qm::win::Failure(qm::texts::cannotWrite(e.path(), e.why()));
     }
@@ -379,7 +377,49 @@ void TForm1::pmSyuryoClick() {
     PostMessageW(hwnd, WM_CLOSE, 0, 0);
 }
 
+void TForm1::retranslateMenu() {
+    if (PopupMenu1) DestroyMenu(PopupMenu1);
+    PopupMenu1 = CreatePopupMenu();
+    languageMenu = CreatePopupMenu();
+    for (int i = 0; i < int(std::size(qm::texts::kLanguageMenu)); ++i) {
+        const auto& c = qm::texts::kLanguageMenu[i];
+        AppendMenuW(languageMenu, MF_STRING, UINT_PTR(kLanguageCommand + i),
+                    wide(qm::texts::text(c.text)).c_str());
+        if (c.language == qm::texts::language())
+            CheckMenuRadioItem(languageMenu, 0, int(std::size(qm::texts::kLanguageMenu)) - 1,
+                               UINT(i), MF_BYPOSITION);
+    }
+    for (int i = 0; i < int(std::size(qm::texts::kRulerMenu)); ++i) {
+        const auto& m = qm::texts::kRulerMenu[i];
+        const std::wstring text = wide(qm::texts::text(m.text));
+        if (m.text == qm::texts::Id::None)
+            AppendMenuW(PopupMenu1, MF_SEPARATOR, 0, nullptr);
+        else if (i == qm::texts::pmLanguage)
+            AppendMenuW(PopupMenu1, MF_POPUP, UINT_PTR(languageMenu), text.c_str());
+        else
+            AppendMenuW(PopupMenu1, MF_STRING, UINT_PTR(i + 1), text.c_str());
+    }
+}
+
+void TForm1::retranslate() {
+    retranslateMenu();
+    if (Form2) Form2->retranslate();
+    if (Form5) Form5->retranslate();
+    if (unitsForm_) unitsForm_->retranslate();
+}
+
+void TForm1::chooseLanguage(qm::Language l) {
+    language.choose(l);
+    qm::texts::setLanguage(l);
+    retranslate();
+}
+
 void TForm1::command(int id) {
+    const int choice = id - kLanguageCommand;
+    if (choice >= 0 && choice < int(std::size(qm::texts::kLanguageMenu))) {
+        chooseLanguage(qm::texts::kLanguageMenu[choice].language);
+        return;
+    }
     switch (id - 1) {
     case qm::texts::pmColor:
         pmColorClick();
@@ -465,8 +505,8 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (nm->hwndFrom == tooltip && nm->code == TTN_GETDISPINFOW) {
             auto* di = reinterpret_cast<NMTTDISPINFOW*>(lp);
             static std::wstring text;
-            text = hoverPart_ == 2   ? wide(qm::texts::kHandleHint)
-                   : hoverPart_ == 1 ? wide(qm::texts::kBarHint)
+            text = hoverPart_ == 2   ? wide(qm::texts::text(qm::texts::Id::HandleHint))
+                   : hoverPart_ == 1 ? wide(qm::texts::text(qm::texts::Id::BarHint))
                                      : std::wstring();
             di->lpszText = text.data();
         }

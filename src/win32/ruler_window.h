@@ -9,6 +9,7 @@
 #include "desktop.h"
 #include "font_desc.h"
 #include "handle_geometry.h"
+#include "language.h"
 #include "place_record.h"
 #include "ruler_form.h"
 #include "ruler_state.h"
@@ -64,7 +65,22 @@ class TForm1 : public qm::RulerForm {
     // The keyboard to the ruler (a click on the bar or handle, the menu).
     void takeKeyboard();
     HMENU PopupMenu1 = nullptr;
+    HMENU languageMenu = nullptr; // the language item's choices
     HWND tooltip = nullptr;
+    // The menu's command of a language choice: after the ruler menu's own.
+    static constexpr int kLanguageCommand = 100;
+
+    // The language's choice as the settings file keeps it.
+    qm::LanguageSettings language;
+    // The user chose `l` from the menu: every open window takes it at once, and the
+    // settings file keeps it.
+    void chooseLanguage(qm::Language l);
+    // A command of the menu, as the menu returns it.
+    void command(int id);
+    // Every window's texts in the current language.
+    void retranslate();
+    // The menus made again in the current language, its language ticked.
+    void retranslateMenu();
 
     const qm::Viewport& viewport() const { return viewport_; }
     // Physical pixels per logical unit.
@@ -162,7 +178,6 @@ class TForm1 : public qm::RulerForm {
     void mouseMove(WPARAM wp);
     void mouseUp(unsigned button);
     bool keyDown(WPARAM vk); // true when the key is the ruler's
-    void command(int id);
     // After every change of what the window shows: the viewport that holds the ruler,
     // then one UpdateLayeredWindow.
     void geometryChanged(bool fit = false);

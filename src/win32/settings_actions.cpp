@@ -30,7 +30,7 @@ void TForm2::edNiniKeyDown(int key) {
     if (key != VK_RETURN) return;
     const std::string text = qm::win::utf8(windowText(edNini));
     const auto angle = qm::parseAngleText(text, qm::win::decimalSeparator());
-    if (!angle) throw qm::win::Failure(qm::texts::format1(qm::texts::kNotAFloat, text));
+    if (!angle) throw qm::win::Failure(qm::texts::format1(qm::texts::Id::NotAFloat, text));
     Form1->kakudoSet(*angle);
 }
 

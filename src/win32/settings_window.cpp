@@ -49,7 +49,7 @@ TForm2::TForm2() {
         return c;
     };
     auto control = [&](const wchar_t* cls, const d::Control& c, DWORD style, DWORD ex, int id) {
-        return make(cls, c.text, style, ex, c.x, c.y, c.w, c.h, id);
+        return make(cls, d::caption(c), style, ex, c.x, c.y, c.w, c.h, id);
     };
 
     // Created in the order Tab visits them: the angles round the dial from 0°
@@ -123,8 +123,8 @@ TForm2::TForm2() {
     ImageControl1 =
         control(L"BUTTON", d::ImageControl1, WS_TABSTOP | BS_OWNERDRAW, 0, kExitPicture);
     // Read aloud by screen readers; the picture stands for it on screen.
-    SetWindowTextW(ImageControl2, wide(d::ImageControl2.hint).c_str());
-    SetWindowTextW(ImageControl1, wide(d::ImageControl1.hint).c_str());
+    SetWindowTextW(ImageControl2, wide(d::hint(d::ImageControl2)).c_str());
+    SetWindowTextW(ImageControl1, wide(d::hint(d::ImageControl1)).c_str());
 
     ListBox1 = control(L"LISTBOX", d::ListBox1,
                        WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
@@ -134,14 +134,16 @@ TForm2::TForm2() {
                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, inst, nullptr);
     if (hints) SendMessageW(hints, WM_SETFONT, WPARAM(dialogFont_), FALSE);
-    addHint(ImageControl2, d::ImageControl2.hint);
-    addHint(ImageControl1, d::ImageControl1.hint);
-    addHint(spBold, d::spBold.hint);
-    addHint(spItalic, d::spItalic.hint);
-    addHint(spUnder, d::spUnder.hint);
-    addHint(spStrike, d::spStrike.hint);
-    addHint(SpinBox1, d::SpinBox1.hint);
-    addHint(SpinBox1Arrows, d::SpinBox1.hint);
+    hinted_ = {{ImageControl2, &d::ImageControl2},
+               {ImageControl1, &d::ImageControl1},
+               {spBold, &d::spBold},
+               {spItalic, &d::spItalic},
+               {spUnder, &d::spUnder},
+               {spStrike, &d::spStrike},
+               {SpinBox1, &d::SpinBox1},
+               {SpinBox1Arrows, &d::SpinBox1}};
+    for (const auto& [control, design] : hinted_)
+        addHint(control, d::hint(*design));
 
     lblTextFont.family = qm::win::systemFontFamily();
     setSampleFont(lblTextFont);
@@ -205,9 +207,36 @@ void TForm2::addHint(HWND control, const char* text) {
     SendMessageW(hints, TTM_ADDTOOLW, 0, LPARAM(&ti));
 }
 
+void TForm2::setHint(HWND control, const char* text) {
+    if (!hints) return;
+    const std::wstring w = wide(text);
+    TOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = hwnd;
+    ti.uId = UINT_PTR(control);
+    ti.lpszText = const_cast<wchar_t*>(w.c_str()); // copied by the control
+    SendMessageW(hints, TTM_UPDATETIPTEXTW, 0, LPARAM(&ti));
+}
+
+void TForm2::retranslate() {
+    const std::pair<HWND, const d::Control*> captions[] = {
+        {lblMidasi, &d::lblMidasi}, {lblgenzaiMidasi, &d::lblgenzaiMidasi},
+        {lblNini, &d::lblNini},     {spBold, &d::spBold},
+        {spItalic, &d::spItalic},   {spUnder, &d::spUnder},
+        {spStrike, &d::spStrike}};
+    for (const auto& [control, design] : captions)
+        SetWindowTextW(control, wide(d::caption(*design)).c_str());
+    SetWindowTextW(btnIroKetei, wide(qm::texts::text(d::kIroKeteiCaption)).c_str());
+    SetWindowTextW(btnMojIroKetei, wide(qm::texts::text(d::kMojIroKeteiCaption)).c_str());
+    SetWindowTextW(ImageControl2, wide(d::hint(d::ImageControl2)).c_str());
+    SetWindowTextW(ImageControl1, wide(d::hint(d::ImageControl1)).c_str());
+    for (const auto& [control, design] : hinted_)
+        setHint(control, d::hint(*design));
+}
+
 void TForm2::FormCreate() {
-    SetWindowTextW(btnIroKetei, wide(d::kIroKeteiCaption).c_str());
-    SetWindowTextW(btnMojIroKetei, wide(d::kMojIroKeteiCaption).c_str());
+    SetWindowTextW(btnIroKetei, wide(qm::texts::text(d::kIroKeteiCaption)).c_str());
+    SetWindowTextW(btnMojIroKetei, wide(qm::texts::text(d::kMojIroKeteiCaption)).c_str());
     SetWindowTextW(hwnd, wide(d::kSettingsCaption).c_str());
 
     qm::FontDesc f = lblTextFont;

@@ -20,6 +20,8 @@ constexpr int kClientW = 380, kClientH = 150; // logical units
 enum : int { kList = 300, kKnown, kCalibrateButton, kState };
 } // namespace
 
+using qm::texts::Id;
+
 TUnitsForm::TUnitsForm() {
     static const bool registered = [] {
         registerClass(kUnitsClass, wndProc);
@@ -31,7 +33,6 @@ TUnitsForm::TUnitsForm() {
     hwnd = centredWindow(kUnitsClass, style, WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT, kClientW,
                          kClientH, scale_, this);
     if (!hwnd) throw qm::win::Failure("cannot create the units window");
-    SetWindowTextW(hwnd, wide(qm::texts::kUnitsCaption).c_str());
     font_ = qm::win::japaneseUiFont(int(std::lround(qm::design::kDialogFontPixels * scale_)));
     const auto make = [&](const wchar_t* cls, const char* text, DWORD style, DWORD ex, int x, int y,
                           int w, int h, int id) {
@@ -44,15 +45,26 @@ TUnitsForm::TUnitsForm() {
     };
     lbUnits = make(L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
                    WS_EX_CLIENTEDGE, 8, 8, 110, 134, kList);
-    for (qm::Unit u : qm::kUnits)
-        SendMessageW(lbUnits, LB_ADDSTRING, 0, LPARAM(wide(qm::unitName(u)).c_str()));
-    make(L"STATIC", qm::texts::kKnownLength, SS_LEFT, 0, 128, 8, 240, 20, -1);
+    lblKnown = make(L"STATIC", "", SS_LEFT, 0, 128, 8, 240, 20, -1);
     edKnown =
         make(L"EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 128, 30, 150, 24, kKnown);
-    btnCalibrate = make(L"BUTTON", qm::texts::kCalibrate, WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 286, 29,
-                        84, 26, kCalibrateButton);
+    btnCalibrate =
+        make(L"BUTTON", "", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 286, 29, 84, 26, kCalibrateButton);
     lblState = make(L"STATIC", "", SS_LEFT | SS_NOPREFIX, 0, 128, 64, 244, 78, kState);
+    retranslate();
     layOut();
+}
+
+void TUnitsForm::retranslate() {
+    SetWindowTextW(hwnd, wide(qm::texts::text(Id::UnitsAndCalibration)).c_str());
+    const auto row = SendMessageW(lbUnits, LB_GETCURSEL, 0, 0);
+    SendMessageW(lbUnits, LB_RESETCONTENT, 0, 0);
+    for (qm::Unit u : qm::kUnits)
+        SendMessageW(lbUnits, LB_ADDSTRING, 0, LPARAM(wide(qm::unitName(u)).c_str()));
+    SendMessageW(lbUnits, LB_SETCURSEL, WPARAM(row), 0);
+    SetWindowTextW(lblKnown, wide(qm::texts::text(Id::KnownLength)).c_str());
+    SetWindowTextW(btnCalibrate, wide(qm::texts::text(Id::Calibrate)).c_str());
+    if (Form1) SetWindowTextW(lblState, wide(Form1->units.status()).c_str());
 }
 
 // Every control at its design place and in the dialog font, at the window's scale.
@@ -109,7 +121,7 @@ void TUnitsForm::btnCalibrateClick() {
     Form1->updateMonitor();
     const std::string typed = qm::win::utf8(windowText(edKnown));
     if (!Form1->units.calibrateWith(Form1->Rectangle1.Width, typed, qm::win::decimalSeparator())) {
-        qm::win::report(qm::texts::format1(qm::texts::kBadLength, typed));
+        qm::win::report(qm::texts::format1(Id::BadLength, typed));
         return;
     }
     Form1->unitChanged(Form1->units.unit());

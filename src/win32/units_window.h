@@ -20,6 +20,10 @@ class TUnitsForm {
     HWND edKnown = nullptr; // 既知の長さ (mm)
     HWND btnCalibrate = nullptr;
     HWND lblState = nullptr; // for which monitor, and whether calibrated
+    HWND lblKnown = nullptr;
+
+    // Every text in the current language.
+    void retranslate();
 
     void Show();
     bool Visible() const;

@@ -4,7 +4,26 @@
 
 #include <windows.h>
 
+#include <shellapi.h> // after windows.h, whose types it uses
+
+#include <vector>
+
 namespace qm::win {
+
+Language systemLanguage() {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::Japanese
+                                                                      : Language::English;
+}
+
+LanguageOption commandLineLanguage() {
+    int count = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 0; argv && i < count; ++i)
+        args.push_back(utf8(argv[i]));
+    if (argv) LocalFree(argv);
+    return qm::languageOption(args);
+}
 
 std::string decimalSeparator() {
     wchar_t sep[8] = L".";

@@ -3,6 +3,7 @@
 // procedure.
 #pragma once
 
+#include "language.h"
 #include "wide_text.h"
 
 #include <functional>
@@ -21,6 +22,11 @@ inline std::string utf8(std::wstring_view text) {
 
 // The user's decimal separator (UTF-8).
 std::string decimalSeparator();
+
+// The user's UI language: Japanese for Japanese, English for every other.
+Language systemLanguage();
+// "--language ja|en" from the command line.
+LanguageOption commandLineLanguage();
 
 // A failure with a user text (UTF-8).
 class Failure : public std::runtime_error {

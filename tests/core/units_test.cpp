@@ -1,4 +1,5 @@
 // Units, calibration, the marks of each unit's scale and the settings section.
+#include "language.h"
 #include "units.h"
 
 #include <gtest/gtest.h>
@@ -304,3 +305,45 @@ TEST(Units, EveryMonitorNameGivesAKeyThatReadsBack) {
 }
 
 } // namespace
+
+// The language's section, kept as the unit's is.
+using qm::Language;
+TEST(Language, KeptInASectionOfItsOwnOnceChosen) {
+    const struct {
+        const char* file;
+        std::optional<Language> chosen;
+        std::vector<qm::IniFile::Entry> written;
+    } cases[] = {
+        {"", std::nullopt, {}},
+        {"[language]\r\nname=en\r\n", Language::English, {{"language", "name", "en"}}},
+        {"[Language]\r\nName= ja \r\n", Language::Japanese, {{"language", "name", "ja"}}},
+        // Not understood: kept as it is until the user chooses.
+        {"[language]\r\nname=fr_CA\r\n", std::nullopt, {{"language", "name", "fr_CA"}}},
+        {"[language]\r\nname=\r\n", std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        MemoryStore store;
+        store.files["q.ini"] = c.file;
+        qm::IniFile ini("q.ini", store);
+        qm::LanguageSettings s;
+        s.read(ini);
+        EXPECT_EQ(s.chosen, c.chosen) << c.file;
+        const auto got = s.entries();
+        ASSERT_EQ(got.size(), c.written.size()) << c.file;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].section, c.written[i].section);
+            EXPECT_EQ(got[i].ident, c.written[i].ident);
+            EXPECT_EQ(got[i].value, c.written[i].value) << c.file;
+        }
+        s.choose(Language::English);
+        ASSERT_EQ(s.entries().size(), 1u);
+        EXPECT_EQ(s.entries()[0].value, "en");
+    }
+    const qm::LanguageSettings none;
+    EXPECT_EQ(qm::languageOfRun({}, none, Language::English), Language::English);
+    qm::LanguageSettings ja;
+    ja.choose(Language::Japanese);
+    EXPECT_EQ(qm::languageOfRun({}, ja, Language::English), Language::Japanese);
+    EXPECT_EQ(qm::languageOfRun({Language::English, {}}, ja, Language::Japanese),
+              Language::English);
+}

@@ -128,7 +128,7 @@ class DesktopRoads:
         # The menu on the bar as drawn; its last item quits.
         self.click(*bar_point(200, BAR_PLAIN, angle, pivot), button=3)
         self.session.xdotool("sleep", 0.5, "key", "--delay", "100", "Down", "Down", "Down",
-                             "Down", "Down", "Return")
+                             "Down", "Down", "Down", "Return")
         self.assertEqual(program.wait(20), 0)
 
     def test_above_a_focused_full_screen_window(self):

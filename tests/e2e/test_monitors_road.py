@@ -53,7 +53,7 @@ class MonitorRoads:
 
     def quit_from_the_menu(self, program, pivot, angle=START_ANGLE):
         self.click_bar(pivot, angle, button=3)
-        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Return")
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Down", "Return")
         self.assertEqual(program.proc.wait(20), 0)
 
     def test_onto_monitor_2_an_arrow_key_keeps_it_there(self):
@@ -336,7 +336,7 @@ class QtPerScreenScaling(QtOnTwoMonitors):
                  what="the bar at scale 2 where the drag left it")
         x, y = there[0] + 2 * 100, there[1] + 2 * (BAR_PLAIN - 2)
         self.session.xdotool("mousemove", x, y, "sleep", 0.3, "click", 3, "sleep", 0.8)
-        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Return")
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Down", "Return")
         self.assertEqual(program.proc.wait(20), 0)
 
 
@@ -412,7 +412,7 @@ class QtUnderMutter(E2ETest):
                  what="the long bar from the same zero")
         x, y = bar_point(200, BAR_PLAIN, angle, centre)
         self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.3, "click", 3, "sleep", 0.8)
-        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Return")
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Down", "Return")
         self.assertEqual(program.wait(20), 0)
 
 

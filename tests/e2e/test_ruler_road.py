@@ -67,7 +67,7 @@ class RulerRoad(E2ETest):
         x, y = bar_point(200, BAR_PLAIN, 90)
         self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.1, "click", 3,
                              "sleep", 0.5)
-        self.session.xdotool("key", "--delay", "80", "Down", "Down", "Down", "Down", "Down", "Return")
+        self.session.xdotool("key", "--delay", "80", "Down", "Down", "Down", "Down", "Down", "Down", "Return")
         self.assertEqual(program.wait_exit(10), 0)
 
     def test_clicks_off_the_ruler_reach_the_window_below(self):

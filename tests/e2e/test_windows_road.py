@@ -28,7 +28,9 @@ SETTINGS_W, SETTINGS_H = 666, 257  # the settings window's client area
 class WindowsProgram:
     """Quillmark.exe copied into a folder of its own, run by wine with its own server."""
 
-    def __init__(self, session, settings=None, deep=False):
+    # The roads read the program's own Japanese texts; wine under the C locale reports
+    # an English system, so they ask for Japanese unless told otherwise.
+    def __init__(self, session, settings=None, deep=False, args=("--language", "ja"), env=None):
         self.session = session
         self.top = self.folder = tempfile.mkdtemp(prefix="quillmark-win-")
         if deep:  # a folder whose path is longer than 260 characters
@@ -41,11 +43,11 @@ class WindowsProgram:
             with open(os.path.join(self.folder, "Quillmark.ini"), "wb") as f:
                 f.write(settings)
         self.env = dict(session.env, WINEPREFIX=PREFIX, WINEARCH="win64", WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d")
+                        WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d", **(env or {}))
         # A server of this display's own: wine's desktop belongs to one X display.
         subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
         subprocess.run(["wineserver", "-w"], env=self.env, capture_output=True)
-        self.proc = subprocess.Popen(["wine", self.exe], cwd=self.folder, env=self.env,
+        self.proc = subprocess.Popen(["wine", self.exe, *args], cwd=self.folder, env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def settings(self):
@@ -130,7 +132,7 @@ class WindowsRoad(E2ETest):
     def quit_from_the_menu(self, program, angle=START_ANGLE):
         x, y = bar_point(200, BAR_PLAIN, angle)
         self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.2, "click", 3, "sleep", 0.8)
-        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Return")
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Down", "Return")
         self.assertEqual(program.proc.wait(20), 0)
 
     def settings_client_origin(self):
@@ -344,7 +346,7 @@ class WindowsLongBarOnABigScreen(WindowsRoad):
         # Right click by the zero point (the first piece), then 終了 from the menu.
         x, y = bar_point(100, BAR_PLAIN, 35, pivot)
         self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.2, "click", 3, "sleep", 0.8)
-        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Return")
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Down", "Return")
         self.assertEqual(program.proc.wait(20), 0)
 
 

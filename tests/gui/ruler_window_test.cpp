@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+#include "language_cases.inc"
+
 using namespace qmtest;
 
 namespace {
@@ -177,9 +179,10 @@ class RulerWindowTest : public QObject {
         QStringList texts;
         for (auto* a : actions)
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(texts, (QStringList{QStringLiteral("物差しの諸設定"), QStringLiteral("最小化"),
-                                     QStringLiteral("単位と校正"), QStringLiteral("About"),
-                                     QStringLiteral("-"), QStringLiteral("終了")}));
+        QStringList menu; // the C locale names no language: Japanese
+        for (const char* m : kLanguageCases[0].menu)
+            menu << QString::fromUtf8(m);
+        QCOMPARE(texts, menu);
         f->PopupMenu1->hide();
     }
 
@@ -224,8 +227,8 @@ class RulerWindowTest : public QObject {
             return QToolTip::isVisible() ? QToolTip::text() : QString();
         };
         QCOMPARE(tipAt(QPointF(100, 100)), QString());
-        QCOMPARE(tipAt(onBar(*f, 100)), TForm1::kBarHint);
-        QCOMPARE(tipAt(handleCentre(*f)), TForm1::kHandleHint);
+        QCOMPARE(tipAt(onBar(*f, 100)), TForm1::barHint());
+        QCOMPARE(tipAt(handleCentre(*f)), TForm1::handleHint());
     }
 
     void theBarIsPaintedTranslucentFromThePivot() {

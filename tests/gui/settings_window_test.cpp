@@ -1,6 +1,6 @@
 #include "gui_helpers.h"
 
-#include "help_text.h"
+#include "catalogue.h"
 #include "number_text.h"
 #include "sample_font.h"
 #include "unit1.h"
@@ -406,7 +406,7 @@ class SettingsWindowTest : public QObject {
         QCOMPARE(lines[51], QString());
         QCOMPARE(qm::fontSize(f5->Memo1->font()), 14.0f);
         // This build says what it is made with and where it is tested, nothing more.
-        QVERIFY(lines.contains(QString::fromUtf8(qm::texts::kMadeWithQt)));
+        QVERIFY(lines.contains(QString::fromUtf8(qm::texts::text(qm::texts::Id::MadeWithQt))));
         QVERIFY(!f5->Memo1->toPlainText().contains(QStringLiteral("Windows 11")));
         QCOMPARE(f5->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         f1->pmAbout->trigger();

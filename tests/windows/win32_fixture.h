@@ -57,6 +57,9 @@ class ProgramTest : public testing::Test {
         settings = tempFolder() + "\\Quillmark.ini";
         qm::setSettingsPathOverride(settings);
         qm::win::setReportSink([this](const std::string& s) { reports.push_back(s); });
+        // The program's own texts, whatever language wine reports (English under the C
+        // locale); the language tests choose for themselves.
+        qm::setLanguageOption({qm::Language::Japanese, {}});
         SetCursorPos(500, 500);
         program = qm::win::createWindows();
         f = Form1;
@@ -93,6 +96,7 @@ class ProgramTest : public testing::Test {
         program.reset();
         qm::win::setReportSink(nullptr);
         qm::win::setQuestionSink(nullptr);
+        qm::setLanguageOption({});
         qm::setSettingsPathOverride("");
     }
 };

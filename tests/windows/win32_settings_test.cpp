@@ -2,7 +2,7 @@
 // designed layout, the same angle presses and typed angles as the Qt settings window
 // (one recorded table), colours, fonts, the size box, the pictures and the keyboard.
 // Runs under wine with an X display, on a 1920 × 1080 screen.
-#include "help_text.h"
+#include "catalogue.h"
 #include "named_colors.h"
 #include "number_text.h"
 #include "settings_design.h"
@@ -391,9 +391,16 @@ TEST_F(Win32Settings, TheSettingsAndHelpWindowsOpenAboveTheRulerAndReportsBelong
 // Every caption of the settings window inside its control, clear of its edges, at
 // 96, 120 and 144 dpi: a button keeps its frame and a gap free on every side (3
 // logical units across, 2 up and down), a label only needs its text inside.
-TEST_F(Win32Settings, EveryCaptionFitsItsControlAt96To144Dpi) {
-    for (const double scale : {1.0, 1.25, 1.5}) {
+TEST_F(Win32Settings, EveryCaptionFitsItsControlAt96To144DpiInBothLanguages) {
+    for (const auto& [language, scale] : {std::pair{qm::Language::Japanese, 1.0},
+                                          {qm::Language::Japanese, 1.25},
+                                          {qm::Language::Japanese, 1.5},
+                                          {qm::Language::English, 1.0},
+                                          {qm::Language::English, 1.25},
+                                          {qm::Language::English, 1.5}}) {
+        qm::setLanguageOption({language, {}});
         restart(nullptr, scale);
+        ASSERT_EQ(qm::texts::language(), language);
         f2 = Form2;
         struct Seen {
             std::vector<HWND> controls;
@@ -579,7 +586,8 @@ TEST_F(Win32Settings, TheHelpPictureShowsTheHelpWindowOnce) {
     // This build says what it is made with and where it is tested, and wraps its lines.
     std::wstring whole(std::size_t(GetWindowTextLengthW(Form5->Memo1)) + 1, L'\0');
     whole.resize(std::size_t(GetWindowTextW(Form5->Memo1, whole.data(), int(whole.size()))));
-    EXPECT_NE(whole.find(L"\r\n" + qm::win::wide(qm::texts::kMadeWithWin32) + L"\r\n"),
+    EXPECT_NE(whole.find(L"\r\n" + qm::win::wide(qm::texts::text(qm::texts::Id::MadeWithWin32)) +
+                         L"\r\n"),
               std::wstring::npos);
     EXPECT_EQ(whole.find(L"Qt"), std::wstring::npos);
     const LONG_PTR memoStyle = GetWindowLongPtrW(Form5->Memo1, GWL_STYLE);
