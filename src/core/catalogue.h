@@ -200,6 +200,16 @@ namespace qm::texts {
     X(NeedsXWayland,                                                                                                                        \
       "Quillmark には X11 (XWayland) が必要です。XWayland を有効にしてから起動してください。",                                              \
       "Quillmark needs X11 (XWayland). Turn XWayland on, then start Quillmark again.")                                                      \
+    /* Failures of the system that the program can only report, worded as they */                                                           \
+    /* always were in Japanese too. */                                                                                                      \
+    X(CannotCreateRuler, "cannot create the ruler window", "Cannot create the ruler window")                                                \
+    X(CannotCreateSettings, "cannot create the settings window",                                                                            \
+      "Cannot create the settings window")                                                                                                  \
+    X(CannotCreateUnits, "cannot create the units window", "Cannot create the units window")                                                \
+    X(CannotCreateHelp, "cannot create the help window", "Cannot create the help window")                                                   \
+    X(CannotCopy, "cannot copy the measurement", "Cannot copy the measurement")                                                             \
+    X(CannotOpenClipboard, "cannot open the clipboard", "Cannot open the clipboard")                                                        \
+    X(UnknownError, "Unknown error", "Unknown error")                                                                                       \
     /* Quillmark.exe draws with GDI+; without it no window could be drawn. */                                                               \
     X(NoGdiPlus, "描画に使う GDI+ を開始できません。",                                                                                      \
       "GDI+, which draws the ruler, cannot be started.")

@@ -2,6 +2,8 @@
 // message. No exception ever passes through Qt's event loop.
 #pragma once
 
+#include "catalogue.h"
+
 #include <QObject>
 #include <QString>
 
@@ -45,7 +47,7 @@ template <class F> void guarded(F&& body) noexcept {
     } catch (const std::exception& e) {
         reportFailure(failureMessage(e));
     } catch (...) {
-        reportFailure(QStringLiteral("Unknown error"));
+        reportFailure(QString::fromUtf8(texts::text(texts::Id::UnknownError)));
     }
 }
 

@@ -329,7 +329,7 @@ TForm5::TForm5() {
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_POPUP;
     hwnd = centredWindow(kHelpClass, style, WS_EX_CONTROLPARENT, d::kHelpClientW, d::kHelpClientH,
                          scale_, this);
-    if (!hwnd) throw qm::win::Failure("cannot create the help window");
+    if (!hwnd) throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateHelp));
     SetWindowTextW(hwnd, wide(qm::texts::text(qm::texts::Id::HelpCaption)).c_str());
     const std::wstring text = helpText();
     RECT r;

@@ -107,7 +107,7 @@ void TForm1::copyMeasurement() {
     void* to = mem ? GlobalLock(mem) : nullptr;
     if (!to) {
         if (mem) GlobalFree(mem);
-        throw qm::win::Failure("cannot copy the measurement");
+        throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCopy));
     }
     std::memcpy(to, text.c_str(), bytes);
     GlobalUnlock(mem);
@@ -118,13 +118,13 @@ void TForm1::copyMeasurement() {
         Sleep(20);
     if (!open) {
         GlobalFree(mem);
-        throw qm::win::Failure("cannot open the clipboard");
+        throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotOpenClipboard));
     }
     const bool placed = EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, mem);
     CloseClipboard();
     if (!placed) {
         GlobalFree(mem); // the system keeps it only once it was placed
-        throw qm::win::Failure("cannot copy the measurement");
+        throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCopy));
     }
 }
 

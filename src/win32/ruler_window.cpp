@@ -97,18 +97,18 @@ TForm1::TForm1() {
     owner = CreateWindowExW(0, kOwnerClassName, L"Quillmark",
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, -32000, -32000, 0,
                             0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!owner) throw qm::win::Failure("cannot create the ruler window");
+    if (!owner) throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateRuler));
     // Topmost and layered; owned, so with no task-bar entry of its own.
     hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, kClassName, L"Quillmark", WS_POPUP, 0, 0,
                            ClientWidth(), ClientHeight(), owner, nullptr, GetModuleHandleW(nullptr),
                            this);
-    if (!hwnd) throw qm::win::Failure("cannot create the ruler window");
+    if (!hwnd) throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateRuler));
     // At the primary monitor's top-left pixel, fully transparent: nothing of it is seen
     // and no click meets it.
     keys =
         CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kKeysClassName, L"",
                         WS_POPUP, 0, 0, 1, 1, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!keys) throw qm::win::Failure("cannot create the ruler window");
+    if (!keys) throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateRuler));
     SetLayeredWindowAttributes(keys, 0, 0, LWA_ALPHA);
     scale_ = qm::win::windowScale(hwnd);
 

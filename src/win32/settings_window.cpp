@@ -34,7 +34,7 @@ TForm2::TForm2() {
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_POPUP | WS_CLIPCHILDREN;
     hwnd = centredWindow(kSettingsClass, style, WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT,
                          d::kSettingsClientW, d::kSettingsClientH, scale_, this);
-    if (!hwnd) throw qm::win::Failure("cannot create the settings window");
+    if (!hwnd) throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateSettings));
     SetWindowTextW(hwnd, wide(d::kDesignCaption).c_str());
     makeFonts();
     const HINSTANCE inst = GetModuleHandleW(nullptr);
@@ -43,7 +43,7 @@ TForm2::TForm2() {
                     int w, int h, int id) {
         HWND c = CreateWindowExW(ex, cls, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, at(x),
                                  at(y), at(w), at(h), hwnd, HMENU(INT_PTR(id)), inst, nullptr);
-        if (!c) throw qm::win::Failure("cannot create the settings window");
+        if (!c) throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateSettings));
         SendMessageW(c, WM_SETFONT, WPARAM(dialogFont_), FALSE);
         placed_.push_back({c, {x, y, w, h}, 0});
         return c;
@@ -111,7 +111,7 @@ TForm2::TForm2() {
                                      WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT |
                                          UDS_ARROWKEYS | UDS_NOTHOUSANDS,
                                      0, 0, 0, 0, hwnd, HMENU(INT_PTR(kSpinArrows)), inst, nullptr);
-    if (!SpinBox1Arrows) throw qm::win::Failure("cannot create the settings window");
+    if (!SpinBox1Arrows) throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateSettings));
     SendMessageW(SpinBox1Arrows, UDM_SETBUDDY, WPARAM(SpinBox1), 0);
     SendMessageW(SpinBox1Arrows, UDM_SETRANGE32, spin.min, spin.max);
     SendMessageW(SpinBox1Arrows, UDM_SETPOS32, 0, spin.value);

@@ -32,14 +32,14 @@ TUnitsForm::TUnitsForm() {
     const DWORD style = WS_CAPTION | WS_SYSMENU | WS_POPUP | WS_CLIPCHILDREN;
     hwnd = centredWindow(kUnitsClass, style, WS_EX_TOOLWINDOW | WS_EX_CONTROLPARENT, kClientW,
                          kClientH, scale_, this);
-    if (!hwnd) throw qm::win::Failure("cannot create the units window");
+    if (!hwnd) throw qm::win::Failure(qm::texts::text(Id::CannotCreateUnits));
     font_ = qm::win::japaneseUiFont(int(std::lround(qm::design::kDialogFontPixels * scale_)));
     const auto make = [&](const wchar_t* cls, const char* text, DWORD style, DWORD ex, int x, int y,
                           int w, int h, int id) {
         HWND c =
             CreateWindowExW(ex, cls, wide(text).c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                             hwnd, HMENU(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
-        if (!c) throw qm::win::Failure("cannot create the units window");
+        if (!c) throw qm::win::Failure(qm::texts::text(Id::CannotCreateUnits));
         placed_.push_back({c, {x, y, w, h}});
         return c;
     };

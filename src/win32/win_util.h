@@ -50,7 +50,7 @@ template <class F> void guarded(F&& body) noexcept {
     } catch (const std::exception& e) {
         report(e.what());
     } catch (...) {
-        report("Unknown error");
+        report(qm::texts::text(qm::texts::Id::UnknownError));
     }
 }
 
