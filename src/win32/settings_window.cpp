@@ -111,7 +111,8 @@ TForm2::TForm2() {
                                      WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT |
                                          UDS_ARROWKEYS | UDS_NOTHOUSANDS,
                                      0, 0, 0, 0, hwnd, HMENU(INT_PTR(kSpinArrows)), inst, nullptr);
-    if (!SpinBox1Arrows) throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateSettings));
+    if (!SpinBox1Arrows)
+        throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateSettings));
     SendMessageW(SpinBox1Arrows, UDM_SETBUDDY, WPARAM(SpinBox1), 0);
     SendMessageW(SpinBox1Arrows, UDM_SETRANGE32, spin.min, spin.max);
     SendMessageW(SpinBox1Arrows, UDM_SETPOS32, 0, spin.value);
