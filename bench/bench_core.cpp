@@ -6,7 +6,9 @@
 #include "font_records.h"
 #include "handle_geometry.h"
 #include "ruler_state.h"
+#include "screen_pixels.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,27 @@ void BM_BandCover(benchmark::State& state) {
         benchmark::DoNotOptimize(qm::bandCover(shapes, band, 0, 3840, 2160));
 }
 BENCHMARK(BM_BandCover)->Args({300, 1})->Args({2000, 1})->Args({2000, 16});
+
+// An edge search along a 2000-pixel line at 30°, no edge on it (the longest walk),
+// and the loupe's layout.
+void BM_EdgeSearch2000(benchmark::State& state) {
+    std::vector<std::uint32_t> px(std::size_t(2000) * 1200, 0xFFFFFFFF);
+    const qm::PixelView view{px.data(), 2000, 1200, 2000};
+    const qm::PointD u{std::cos(M_PI / 6), std::sin(M_PI / 6)};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qm::edgeAlong(view, {0.5, 0.5}, u, 2000, 30));
+}
+BENCHMARK(BM_EdgeSearch2000);
+
+void BM_LoupeLayout(benchmark::State& state) {
+    double x = 500;
+    for (auto _ : state) {
+        x = x == 500 ? 501 : 500;
+        benchmark::DoNotOptimize(
+            qm::loupeLayout({x, 300}, {x + 20, 310}, {0, 0, 1920, 1080}, 1, 8));
+    }
+}
+BENCHMARK(BM_LoupeLayout);
 
 void BM_FontListLinear(benchmark::State& state) {
     const auto records = qmtest::threeRecordsEach(int(state.range(0)));

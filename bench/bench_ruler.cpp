@@ -2,6 +2,8 @@
 // computation plus the repaint of what changed), against a repaint of the whole
 // ruler window (the viewport that holds the ruler). Runs on the offscreen platform.
 #include "program.h"
+#include "screen_pixels.h"
+#include "screen_read.h"
 #include "unit1.h"
 
 #include <QApplication>
@@ -82,6 +84,29 @@ void BM_WholeWindowRepaint(benchmark::State& state) {
     state.counters["area/event"] = counter.area / double(state.iterations());
 }
 BENCHMARK(BM_WholeWindowRepaint)->Unit(benchmark::kMicrosecond);
+
+// The loupe's own work for one move on X11: the screen's pixels round the end read
+// without the ruler (the desktop's children listed, each one below read) and the layout.
+void BM_LoupeRead(benchmark::State& state) {
+    auto program = qm::createWindows();
+    TForm1* f = Form1;
+    f->show();
+    flushRepaint(f);
+    const std::vector<WId> ours{f->winId()};
+    if (!qm::ui::readScreenBelow(QRect(0, 0, 1, 1), ours)) {
+        state.SkipWithError("the screen cannot be read here (run under an X server)");
+        return;
+    }
+    double x = 1200;
+    for (auto _ : state) {
+        x = x == 1200 ? 1201 : 1200;
+        const qm::LoupeLayout l =
+            qm::loupeLayout({x, 540}, {x + 20, 550}, {0, 0, 1920, 1080}, 1, 8);
+        benchmark::DoNotOptimize(
+            qm::ui::readScreenBelow(QRect(l.source.x, l.source.y, l.source.w, l.source.h), ours));
+    }
+}
+BENCHMARK(BM_LoupeRead)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -22,7 +22,7 @@ xvfb_run() { # size, command...
   kill "$pid"; wait "$pid" 2>/dev/null || true; rm -f "$fd_file"
 }
 echo "== X server, 1920 x 1080 screen (the form is 3840 x 2160; the window only holds the ruler)"
-xvfb_run 1920x1080 "$bench" "${reps[@]}" --benchmark_filter='HandleMove/(300|2000)$|Whole'
+xvfb_run 1920x1080 "$bench" "${reps[@]}" --benchmark_filter='HandleMove/(300|2000)$|Whole|LoupeRead'
 echo "== X server, 8200 x 800 screen"
 xvfb_run 8200x800 "$bench" "${reps[@]}" --benchmark_filter='HandleMove'
 echo "== soak: 100,000 handle moves and 1,000 bar drags in one process"

@@ -200,6 +200,9 @@ namespace qm::texts {
     X(NeedsXWayland,                                                                                                                        \
       "Quillmark には X11 (XWayland) が必要です。XWayland を有効にしてから起動してください。",                                              \
       "Quillmark needs X11 (XWayland). Turn XWayland on, then start Quillmark again.")                                                      \
+    /* The loupe's line where the screen cannot be read (XWayland, a secure desktop). */                                                    \
+    X(ScreenUnreadable, "ここでは画面を読み取れません (ルーペと端への吸着は使えません)",                                                    \
+      "The screen cannot be read here (no loupe, no snapping to edges)")                                                                    \
     /* Failures of the system that the program can only report, worded as they */                                                           \
     /* always were in Japanese too. */                                                                                                      \
     X(CannotCreateRuler, "cannot create the ruler window", "Cannot create the ruler window")                                                \

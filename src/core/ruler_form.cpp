@@ -1,5 +1,6 @@
 #include "ruler_form.h"
 
+#include "ruler_keys.h"
 #include "viewport.h"
 
 #include <algorithm>
@@ -160,6 +161,29 @@ bool RulerForm::track(RulerState& s, PointF pointer, bool snap) {
     Rectangle1.RotationAngle = s.kakudo;
     if (snap) setAngle(s, snapAngle(s.kakudo));
     return true;
+}
+
+PointF RulerForm::along() const {
+    const double a = double(Rectangle1.RotationAngle) * kPi / 180;
+    return {float(std::cos(a)), float(std::sin(a))};
+}
+
+PointF RulerForm::farEnd() const {
+    const double a = double(Rectangle1.RotationAngle) * kPi / 180;
+    return {float(Rectangle1.X + Rectangle1.Width * std::cos(a)),
+            float(Rectangle1.Y + Rectangle1.Width * std::sin(a))};
+}
+
+bool RulerForm::moveEndAlong(RulerState& s, double by, bool snap) {
+    if (!std::isfinite(by) || !barShown()) return false;
+    const double a = double(Rectangle1.RotationAngle) * kPi / 180;
+    const double width = std::max(double(Rectangle1.Width) + by, double(kMinKeyLength));
+    // The handle's centre where the track computation measures that width from.
+    const double reach = width + kHandleHalf;
+    const double cx = Rectangle1.X + reach * std::cos(a), cy = Rectangle1.Y + reach * std::sin(a);
+    Selection1.X = float(cx - kHandleHalf);
+    Selection1.Y = float(cy - kHandleHalf);
+    return track(s, {float(cx), float(cy)}, snap);
 }
 
 void RulerForm::setAngle(RulerState& s, float kak) {

@@ -69,6 +69,14 @@ class RulerForm {
     // (Shift held during a drag) the angle then goes to the nearest 15° and the handle
     // to the bar's far end, as the angle setter puts it.
     bool track(RulerState& s, PointF pointer, bool snap = false);
+    // The bar's far end in form coordinates, and the unit vector along the bar.
+    PointF farEnd() const;
+    PointF along() const;
+    // The far end moved `by` units along the bar, as a drag of the handle there would
+    // move it: the track computation runs with the handle where it gives that length
+    // (and with `snap` the angle then goes to the nearest 15°). For ends snapped to an
+    // edge of the screen's pixels. False when nothing changed.
+    bool moveEndAlong(RulerState& s, double by, bool snap);
     // The angle setter's arithmetic: the bar turned, the handle at its far end.
     void setAngle(RulerState& s, float kak);
     // Whether a colour or font change runs the track computation. During start-up it

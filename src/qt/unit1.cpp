@@ -7,6 +7,7 @@
 #include "failure_report.h"
 #include "font_style.h"
 #include "language_choice.h"
+#include "loupe.h"
 #include "number_text.h"
 #include "ruler_keys.h"
 #include "ruler_texts.h"

@@ -11,6 +11,7 @@
 #include "ruler_form.h"
 #include "ruler_state.h"
 #include "scale_layout.h"
+#include "screen_pixels.h"
 #include "units.h"
 #include "viewport.h"
 
@@ -35,6 +36,8 @@ class QScreen;
 class TForm2;
 class TForm5;
 class TUnitsForm;
+class TLoupe;
+class QTimer;
 
 // The process-wide ruler values.
 extern qm::RulerState rulerState;
@@ -156,6 +159,15 @@ class TForm1 : public QWidget, public qm::RulerForm {
     QString measurement() const;
     void copyMeasurement();
 
+    // The loupe beside the pointer while the handle is dragged (and for a moment after
+    // a key moves the far end); null until first shown.
+    TLoupe* loupe() const { return loupe_.get(); }
+    int magnification() const { return magnification_; }
+    int edgeTolerance() const { return edgeTolerance_; }
+    // Ctrl+Right / Ctrl+Left: the far end to the next / previous edge of the screen's
+    // pixels along the bar, or to the monitor's edge.
+    void endToNextEdge(bool forward);
+
     // Hit tests in form coordinates.
     using qm::RulerForm::barContains;
     using qm::RulerForm::handleContains;
@@ -223,6 +235,27 @@ class TForm1 : public QWidget, public qm::RulerForm {
     std::vector<qm::Convex> shapes(bool forPainting) const;
 
     std::optional<qm::RulerForm::HandleDrag> handleDrag_;
+    // The loupe and the edges along the bar.
+    std::unique_ptr<TLoupe> loupe_;
+    QTimer* loupeTimer_ = nullptr;
+    int magnification_ = qm::kDefaultMagnification;
+    int edgeTolerance_ = qm::kDefaultEdgeTolerance;
+    struct DeviceScreen {
+        QPoint origin; // logical and device coordinates meet at the screen's corner
+        qreal dpr = 1;
+        QRect device; // the monitor in device pixels
+        QPointF toDevice(QPointF global) const {
+            return QPointF(origin) + (global - QPointF(origin)) * dpr;
+        }
+    };
+    DeviceScreen deviceScreenAt(QPointF global) const;
+    QPointF farEndGlobal() const;
+    std::vector<WId> ownWindows() const;
+    void showLoupe(QPointF pointerGlobal);
+    // Ctrl during a handle drag: the end to the nearest edge within reach.
+    bool snapEndToEdge(bool snapAngle);
+    // What a track's change shows anew: the window, the current angle, label and scale.
+    void trackShown();
     struct WindowDrag {
         QPointF pressGlobal;
         QPoint formAtPress;

@@ -6,6 +6,7 @@
 #include "click_through.h"
 #include "failure_report.h"
 #include "font_style.h"
+#include "loupe.h"
 #include "number_text.h"
 #include "platform_choice.h"
 #include "ruler_keys.h"
@@ -32,6 +33,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
@@ -62,8 +64,11 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
             dragHandleTo(*handleDrag_, {float(p.x()), float(p.y())});
             // The track computation repaints what moved; when it stops at once, the
             // handle's move alone still needs it. With Shift the angle snaps to 15° steps.
-            if (!Selection1Track(e->globalPosition(), e->modifiers() & Qt::ShiftModifier))
-                geometryChanged();
+            const bool shift = e->modifiers() & Qt::ShiftModifier;
+            if (!Selection1Track(e->globalPosition(), shift)) geometryChanged();
+            // With Ctrl the end snaps to the nearest edge of the screen's pixels.
+            if (e->modifiers() & Qt::ControlModifier) snapEndToEdge(shift);
+            showLoupe(e->globalPosition());
         } else if (windowDrag_ && (e->buttons() & Qt::LeftButton)) {
             if (!windowDrag_->following) {
                 // Followed by the program itself, exact from this first motion, except
@@ -102,6 +107,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* e) {
         const bool wasDrag = handleDrag_ || windowDrag_;
         handleDrag_.reset();
         windowDrag_.reset();
+        if (loupe_ && !(loupeTimer_ && loupeTimer_->isActive())) loupe_->hide();
         // The drag is over: the window shrinks back to what the ruler needs, cut to
         // the desktop where it now stands.
         if (wasDrag) qm::guarded([&] { geometryChanged(true); });
@@ -110,6 +116,16 @@ void TForm1::mouseReleaseEvent(QMouseEvent* e) {
 
 void TForm1::wheelEvent(QWheelEvent* e) {
     qm::guarded([&] {
+        if (handleDrag_) {
+            // During a drag: the loupe's magnification, with Ctrl the edges' tolerance.
+            const int delta = e->angleDelta().y();
+            if (e->modifiers() & Qt::ControlModifier)
+                edgeTolerance_ = qm::steppedTolerance(edgeTolerance_, delta);
+            else
+                magnification_ = qm::steppedMagnification(magnification_, delta);
+            showLoupe(e->globalPosition());
+            return;
+        }
         if (barContains(formPointAt(e->globalPosition())))
             Rectangle1MouseWheel(e->angleDelta().y());
     });
@@ -122,6 +138,11 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
             return;
         }
         const bool shift = e->modifiers() & Qt::ShiftModifier;
+        if ((e->modifiers() & Qt::ControlModifier) &&
+            (e->key() == Qt::Key_Right || e->key() == Qt::Key_Left)) {
+            endToNextEdge(e->key() == Qt::Key_Right);
+            return;
+        }
         switch (e->key()) {
         case Qt::Key_Left:
             rulerKey(qm::RulerKey::Left, shift);

@@ -1,0 +1,151 @@
+#include "screen_pixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qm {
+
+namespace {
+// How far past an end a walk starts: an end on an edge, stored in single precision,
+// still starts in the run on its side of the edge.
+constexpr double kStartPast = 0.01;
+
+bool finite(PointD p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+bool inside(const RectI& outer, const RectI& r) {
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w &&
+           r.y + r.h <= outer.y + outer.h;
+}
+
+bool holds(const RectI& r, int x, int y) {
+    return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
+}
+} // namespace
+
+int steppedTolerance(int tolerance, int wheelDelta) {
+    const int step = wheelDelta > 0 ? kEdgeToleranceStep : wheelDelta < 0 ? -kEdgeToleranceStep : 0;
+    return std::clamp(tolerance + step, 0, kMaxEdgeTolerance);
+}
+
+int steppedMagnification(int magnification, int wheelDelta) {
+    const int step = wheelDelta > 0 ? 1 : wheelDelta < 0 ? -1 : 0;
+    return std::clamp(magnification + step, kMinMagnification, kMaxMagnification);
+}
+
+EdgeHit edgeAlong(const PixelView& image, PointD start, PointD u, double reach, int tolerance) {
+    if (!finite(start) || !finite(u) || (u.x == 0 && u.y == 0) || image.pixels == nullptr)
+        return {};
+    if (!(reach >= 0)) return {};
+    int ix = int(std::floor(start.x)), iy = int(std::floor(start.y));
+    if (!image.contains(ix, iy)) return {};
+    const std::uint32_t first = image.at(ix, iy);
+    // The pixels the ray crosses, in order, each with the distance where it enters.
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    const int stepX = u.x > 0 ? 1 : u.x < 0 ? -1 : 0;
+    const int stepY = u.y > 0 ? 1 : u.y < 0 ? -1 : 0;
+    double nextX = stepX > 0   ? (ix + 1 - start.x) / u.x
+                   : stepX < 0 ? (start.x - ix) / -u.x
+                               : kNever;
+    double nextY = stepY > 0   ? (iy + 1 - start.y) / u.y
+                   : stepY < 0 ? (start.y - iy) / -u.y
+                               : kNever;
+    const double acrossX = stepX ? 1 / std::abs(u.x) : kNever;
+    const double acrossY = stepY ? 1 / std::abs(u.y) : kNever;
+    for (;;) {
+        double t;
+        if (nextX < nextY) {
+            t = nextX;
+            ix += stepX;
+            nextX += acrossX;
+        } else if (nextY < nextX) {
+            t = nextY;
+            iy += stepY;
+            nextY += acrossY;
+        } else { // through a corner
+            t = nextX;
+            ix += stepX;
+            iy += stepY;
+            nextX += acrossX;
+            nextY += acrossY;
+        }
+        if (t > reach) return {reach, false};
+        if (!image.contains(ix, iy)) return {t, false};
+        if (colourDifference(image.at(ix, iy), first) > tolerance) return {t, true};
+    }
+}
+
+std::optional<double> snapToEdge(const PixelView& image, PointD end, PointD u, int tolerance,
+                                 double reach) {
+    const PointD ahead{end.x + kStartPast * u.x, end.y + kStartPast * u.y};
+    const PointD behind{end.x - kStartPast * u.x, end.y - kStartPast * u.y};
+    // Already on an edge: the pixels either side of the end differ.
+    const int ax = int(std::floor(ahead.x)), ay = int(std::floor(ahead.y));
+    const int bx = int(std::floor(behind.x)), by = int(std::floor(behind.y));
+    if (finite(ahead) && finite(behind) && image.contains(ax, ay) && image.contains(bx, by) &&
+        colourDifference(image.at(ax, ay), image.at(bx, by)) > tolerance)
+        return 0.0;
+    const EdgeHit f = edgeAlong(image, ahead, u, reach, tolerance);
+    const EdgeHit b = edgeAlong(image, behind, {-u.x, -u.y}, reach, tolerance);
+    std::optional<double> best;
+    if (f.found) best = kStartPast + f.distance;
+    if (b.found && (!best || kStartPast + b.distance < *best)) best = -(kStartPast + b.distance);
+    if (best && std::abs(*best) > reach) return std::nullopt;
+    return best;
+}
+
+double nextEdge(const PixelView& image, PointD end, PointD u, bool forward, int tolerance,
+                double reach) {
+    const PointD dir = forward ? u : PointD{-u.x, -u.y};
+    const PointD from{end.x + kStartPast * dir.x, end.y + kStartPast * dir.y};
+    const EdgeHit h = edgeAlong(image, from, dir, reach, tolerance);
+    if (h.distance <= 0 && !h.found) return 0; // already at the border
+    const double d = kStartPast + h.distance;
+    return forward ? d : -d;
+}
+
+LoupeLayout loupeLayout(PointD endDevice, PointD pointerDevice, const RectI& monitorDevice,
+                        double scale, int magnification) {
+    LoupeLayout l;
+    l.magnification = std::clamp(magnification, kMinMagnification, kMaxMagnification);
+    l.grid = l.magnification >= kGridFrom;
+    if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+    int n = std::max(3, int(std::lround(kLoupeSide * scale / l.magnification)));
+    if (n % 2 == 0) ++n; // the end's pixel in the middle
+    const int side = n * l.magnification;
+    const int ex = finite(endDevice) ? int(std::floor(endDevice.x)) : 0;
+    const int ey = finite(endDevice) ? int(std::floor(endDevice.y)) : 0;
+    l.source = {ex - n / 2, ey - n / 2, n, n};
+    l.framedX = l.framedY = n / 2;
+    const int px = finite(pointerDevice) ? int(std::lround(pointerDevice.x)) : ex;
+    const int py = finite(pointerDevice) ? int(std::lround(pointerDevice.y)) : ey;
+    const int gap = int(std::lround(kLoupeGap * scale));
+    const RectI candidates[] = {{px + gap, py + gap, side, side},
+                                {px - gap - side, py + gap, side, side},
+                                {px + gap, py - gap - side, side, side},
+                                {px - gap - side, py - gap - side, side, side}};
+    for (const RectI& r : candidates)
+        if (inside(monitorDevice, r) && !holds(r, ex, ey)) {
+            l.window = r;
+            return l;
+        }
+    // No room beside the pointer: the first place kept on the monitor that leaves the
+    // end in sight.
+    for (const RectI& c : candidates) {
+        RectI r = c;
+        r.x = std::clamp(r.x, monitorDevice.x,
+                         std::max(monitorDevice.x, monitorDevice.x + monitorDevice.w - side));
+        r.y = std::clamp(r.y, monitorDevice.y,
+                         std::max(monitorDevice.y, monitorDevice.y + monitorDevice.h - side));
+        if (!holds(r, ex, ey)) {
+            l.window = r;
+            return l;
+        }
+    }
+    l.window = candidates[0];
+    return l;
+}
+
+} // namespace qm

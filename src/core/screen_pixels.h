@@ -1,0 +1,94 @@
+// Ends on the exact pixel: edges of the screen's pixels along the bar at any angle,
+// and the loupe's geometry. Pixels are device pixels; pixel (i, j) covers the square
+// [i, i + 1) × [j, j + 1), so a point's pixel is its coordinates rounded down.
+#pragma once
+
+#include "handle_geometry.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace qm {
+
+// A view of 0xAARRGGBB pixels, row by row; the alpha is not compared.
+struct PixelView {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int stride = 0; // pixels from one row to the next
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * stride + x]; }
+};
+
+// The sum of the three channels' differences, 0 to 765: never wrapping.
+inline int colourDifference(std::uint32_t a, std::uint32_t b) {
+    auto channel = [](std::uint32_t c, int shift) { return int((c >> shift) & 0xFF); };
+    int sum = 0;
+    for (int shift : {16, 8, 0}) {
+        const int d = channel(a, shift) - channel(b, shift);
+        sum += d < 0 ? -d : d;
+    }
+    return sum;
+}
+
+inline constexpr int kDefaultEdgeTolerance = 30;
+inline constexpr int kEdgeToleranceStep = 15;
+inline constexpr int kMaxEdgeTolerance = 255;
+inline constexpr double kSnapReach = 12; // device pixels either side of the pointer's end
+
+// A wheel notch during a drag: the tolerance by kEdgeToleranceStep within 0..255.
+int steppedTolerance(int tolerance, int wheelDelta);
+
+struct PointD {
+    double x = 0, y = 0;
+};
+
+// Where the run of pixels that starts at `start` ends along the ray from it in the
+// direction (ux, uy) (a unit vector): every pixel the ray crosses is compared with the
+// start's pixel, and the first that differs by more than `tolerance` ends the run. The
+// distance along the ray to where it enters that pixel; `found` false when the run
+// reaches `reach` or the image's border first (the distance then is the border's, or
+// `reach`).
+struct EdgeHit {
+    double distance = 0;
+    bool found = false;
+};
+EdgeHit edgeAlong(const PixelView& image, PointD start, PointD u, double reach, int tolerance);
+
+// The edge a Ctrl drag snaps to: the nearest edge on the line through `end` with the
+// direction `u`, ahead of it or behind it, within `reach`. The signed distance along `u`
+// from `end` to it; nothing when there is none.
+std::optional<double> snapToEdge(const PixelView& image, PointD end, PointD u, int tolerance,
+                                 double reach = kSnapReach);
+
+// Ctrl+Right / Ctrl+Left: the distance from `end` to the next edge ahead (`forward`)
+// or behind it, or to the image's border where there is none. Standing on an edge, the
+// next one is found, never the one it stands on.
+double nextEdge(const PixelView& image, PointD end, PointD u, bool forward, int tolerance,
+                double reach);
+
+// The loupe: `magnification` device pixels of the loupe a pixel of the screen, a
+// square about `side` device pixels wide beside the pointer.
+inline constexpr int kDefaultMagnification = 8, kMinMagnification = 2, kMaxMagnification = 16;
+inline constexpr int kGridFrom = 6;    // a pixel grid from this magnification
+inline constexpr int kLoupeSide = 168; // logical units
+inline constexpr int kLoupeGap = 24;   // logical units between the pointer and the loupe
+
+// A wheel notch during a drag: the magnification by one within 2..16.
+int steppedMagnification(int magnification, int wheelDelta);
+
+struct LoupeLayout {
+    RectI source;                 // the screen's device pixels shown, an odd number square
+    int framedX = 0, framedY = 0; // the end's pixel within `source`
+    int magnification = kDefaultMagnification;
+    bool grid = false;
+    RectI window; // the loupe on the screen, device pixels: source's side × magnification
+};
+
+// The loupe for the bar's far end at `endDevice` (device pixels on the screen), the
+// pointer at `pointerDevice`, on the monitor `monitorDevice`, at `scale` device pixels a
+// logical unit: beside the pointer on the monitor where there is room, never over the
+// end itself.
+LoupeLayout loupeLayout(PointD endDevice, PointD pointerDevice, const RectI& monitorDevice,
+                        double scale, int magnification);
+
+} // namespace qm

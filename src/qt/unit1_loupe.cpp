@@ -1,0 +1,137 @@
+// The loupe at the bar's far end and the edges of the screen's pixels along the bar.
+#include "unit1.h"
+
+#include "app_texts.h"
+#include "language_choice.h"
+#include "loupe.h"
+#include "screen_read.h"
+#include "unit2.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// After a key moves the far end, the loupe stays this long.
+constexpr int kLoupeAfterKeyMs = 1500;
+} // namespace
+
+TForm1::DeviceScreen TForm1::deviceScreenAt(QPointF global) const {
+    const QScreen* s = QGuiApplication::screenAt(global.toPoint());
+    if (!s) s = screen() ? screen() : QGuiApplication::primaryScreen();
+    DeviceScreen d;
+    if (!s) return d;
+    const QRect g = s->geometry();
+    d.origin = g.topLeft();
+    d.dpr = s->devicePixelRatio();
+    d.device = QRect(g.topLeft(), QSize(int(std::lround(g.width() * d.dpr)),
+                                        int(std::lround(g.height() * d.dpr))));
+    return d;
+}
+
+QPointF TForm1::farEndGlobal() const {
+    const qm::PointF e = farEnd();
+    return QPointF(e.x, e.y) + QPointF(formOrigin());
+}
+
+std::vector<WId> TForm1::ownWindows() const {
+    std::vector<WId> ours{winId()};
+    if (loupe_) ours.push_back(loupe_->winId());
+    return ours;
+}
+
+void TForm1::trackShown() {
+    auto& s = rulerState;
+    geometryChanged();
+    if (!Form2) return;
+    Form2->lblGenzai->setText(qm::ui::longAngle(s.kakudo));
+    lblkakudoKak(s.kakudo, Form2->lblText->font(), s.mojIro);
+    memoriKak(s.mojIro);
+}
+
+void TForm1::showLoupe(QPointF pointer) {
+    if (!loupe_) {
+        loupe_ = std::make_unique<TLoupe>();
+        loupeTimer_ = new QTimer(this);
+        loupeTimer_->setSingleShot(true);
+        connect(loupeTimer_, &QTimer::timeout, this, [this] {
+            if (!handleDrag_ && loupe_) loupe_->hide();
+        });
+    }
+    const QPointF end = farEndGlobal();
+    const DeviceScreen d = deviceScreenAt(end);
+    const QPointF endD = d.toDevice(end), pointerD = d.toDevice(pointer);
+    const qm::LoupeLayout l = qm::loupeLayout(
+        {endD.x(), endD.y()}, {pointerD.x(), pointerD.y()},
+        {d.device.x(), d.device.y(), d.device.width(), d.device.height()}, d.dpr, magnification_);
+    const auto pixels = qm::ui::readScreenBelow(
+        QRect(l.source.x, l.source.y, l.source.w, l.source.h), ownWindows());
+    if (!pixels) {
+        const QPointF at = pointer + QPointF(qm::kLoupeGap, qm::kLoupeGap);
+        loupe_->showNotice(qm::ui::tr(qm::texts::Id::ScreenUnreadable), at.toPoint());
+        return;
+    }
+    loupe_->showPixels(l, *pixels, d.origin, d.dpr);
+}
+
+bool TForm1::snapEndToEdge(bool snapAngle) {
+    const QPointF end = farEndGlobal();
+    const DeviceScreen d = deviceScreenAt(end);
+    const QPointF endD = d.toDevice(end);
+    const int r = int(qm::kSnapReach) + 3;
+    const QRect box =
+        QRect(int(std::floor(endD.x())) - r, int(std::floor(endD.y())) - r, 2 * r + 1, 2 * r + 1) &
+        d.device;
+    const auto pixels = qm::ui::readScreenBelow(box, ownWindows());
+    if (!pixels || box.isEmpty()) return false;
+    const qm::PixelView view{pixels->data(), box.width(), box.height(), box.width()};
+    const qm::PointF u = along();
+    const auto by =
+        qm::snapToEdge(view, {endD.x() - box.x(), endD.y() - box.y()}, {u.x, u.y}, edgeTolerance_);
+    if (!by || *by == 0) return false;
+    if (!moveEndAlong(rulerState, *by / d.dpr, snapAngle)) return false;
+    trackShown();
+    return true;
+}
+
+void TForm1::endToNextEdge(bool forward) {
+    const QPointF end = farEndGlobal();
+    const DeviceScreen d = deviceScreenAt(end);
+    const QPointF endD = d.toDevice(end);
+    const qm::PointF u = along();
+    const double ux = forward ? u.x : -u.x, uy = forward ? u.y : -u.y;
+    // How far the line runs on this monitor from the end.
+    double reach = 1e9;
+    const QRectF m(d.device);
+    if (ux > 1e-12) reach = std::min(reach, (m.right() + 1 - endD.x()) / ux);
+    if (ux < -1e-12) reach = std::min(reach, (m.left() - endD.x()) / ux);
+    if (uy > 1e-12) reach = std::min(reach, (m.bottom() + 1 - endD.y()) / uy);
+    if (uy < -1e-12) reach = std::min(reach, (m.top() - endD.y()) / uy);
+    if (!(reach > 0) || reach > 1e8) return;
+    const QPointF far(endD.x() + ux * reach, endD.y() + uy * reach);
+    const QRect box = QRect(QPoint(int(std::floor(std::min(endD.x(), far.x()))) - 1,
+                                   int(std::floor(std::min(endD.y(), far.y()))) - 1),
+                            QPoint(int(std::ceil(std::max(endD.x(), far.x()))) + 1,
+                                   int(std::ceil(std::max(endD.y(), far.y()))) + 1)) &
+                      d.device;
+    const auto pixels = qm::ui::readScreenBelow(box, ownWindows());
+    if (!pixels || box.isEmpty()) {
+        showLoupe(QCursor::pos());
+        return;
+    }
+    const qm::PixelView view{pixels->data(), box.width(), box.height(), box.width()};
+    const double by = qm::nextEdge(view, {endD.x() - box.x(), endD.y() - box.y()}, {u.x, u.y},
+                                   forward, edgeTolerance_, reach);
+    if (by != 0 && moveEndAlong(rulerState, by / d.dpr, false)) {
+        // As a key's new length: the handle to the far end by the angle setter.
+        trackShown();
+        kakudoSet(rulerState.kakudo);
+    }
+    showLoupe(QCursor::pos());
+    loupeTimer_->start(kLoupeAfterKeyMs);
+}
