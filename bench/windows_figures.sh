@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 [ -f dist/Quillmark.exe ] || bash scripts/build-windows.sh
 # The Windows benchmarks, which the test command does not build.
 cmake -S . -B build/mingw -DQM_BUILD_BENCH=ON >/dev/null
-cmake --build build/mingw -j"$(nproc)" --target win32_move_bench win32_font_list_bench
+cmake --build build/mingw -j"$(nproc)" --target win32_move_bench win32_loupe_bench win32_font_list_bench
 echo "Quillmark.exe: $(stat -c %s dist/Quillmark.exe) bytes; imports:" \
   $(x86_64-w64-mingw32-objdump -p dist/Quillmark.exe | awk '/DLL Name/ {print $3}')
 
@@ -72,6 +72,10 @@ rm -f "$big_fd"
 QT_QPA_PLATFORM=xcb build/dev/bench/bench_ruler --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true --benchmark_filter='HandleMove/(300|2000)$' 2>/dev/null |
   awk '/median/ {print "  Qt build: " $1 " " $2 " " $3}'
+echo "the loupe (4400 x 1200 screen with a compositing manager):"
+wine build/mingw/tests/windows/win32_loupe_bench.exe | sed 's/^/  Quillmark.exe under wine: /'
+QT_QPA_PLATFORM=xcb build/dev/bench/bench_ruler --benchmark_filter='LoupeRead' 2>/dev/null |
+  awk '/^BM_LoupeRead/ {print "  Qt build: " $1 " " $2 " " $3}'
 echo "the font list:"
 wine build/mingw/tests/windows/win32_font_list_bench.exe | sed 's/^/  Quillmark.exe under wine: /'
 build/dev/bench/bench_core --benchmark_filter='FontList' 2>/dev/null |

@@ -38,6 +38,10 @@ bool TForm1::keyDown(WPARAM vk) {
         qm::win::guarded([&] { copyMeasurement(); });
         return true;
     }
+    if (ctrl && (vk == VK_RIGHT || vk == VK_LEFT)) {
+        qm::win::guarded([&] { endToNextEdge(vk == VK_RIGHT); });
+        return true;
+    }
     qm::RulerKey key;
     switch (vk) {
     case VK_LEFT:
@@ -152,9 +156,12 @@ void TForm1::mouseMove(WPARAM wp) {
     if (handleDrag_ && (wp & MK_LBUTTON)) {
         dragHandleTo(*handleDrag_, p);
         // With Shift the angle snaps to 15° steps.
-        if (!Selection1Track({float(screen.x / scale_), float(screen.y / scale_)},
-                             (wp & MK_SHIFT) != 0))
+        const bool shift = (wp & MK_SHIFT) != 0;
+        if (!Selection1Track({float(screen.x / scale_), float(screen.y / scale_)}, shift))
             geometryChanged();
+        // With Ctrl the end snaps to the nearest edge of the screen's pixels.
+        if (wp & MK_CONTROL) snapEndToEdge(shift);
+        showLoupe(screen);
         return;
     }
     if (windowDrag_ && (wp & MK_LBUTTON)) {
@@ -181,6 +188,7 @@ void TForm1::mouseUp(unsigned button) {
     if (button != kLeft) return;
     const bool wasHandleDrag = handleDrag_.has_value();
     handleDrag_.reset();
+    if (wasHandleDrag) hideLoupe();
     const bool wasWindowDrag = windowDrag_.has_value();
     windowDrag_.reset();
     if (GetCapture() == hwnd) ReleaseCapture();

@@ -139,6 +139,7 @@ TForm1::TForm1() {
 
 TForm1::~TForm1() {
     unitsForm_.reset();
+    if (loupe_) DestroyWindow(loupe_);
     pieces_.clear();
     Image1.reset();
     if (memDC_) {
@@ -278,17 +279,19 @@ bool TForm1::Selection1Track() {
 }
 
 bool TForm1::Selection1Track(qm::PointF pointer, bool snap) {
-    auto& s = rulerState;
-    if (!track(s, pointer, snap)) return false;
-    if (!Form2) { // during the ruler's own creation
-        geometryChanged();
-        return true;
-    }
-    Form2->setCurrentAngle(wide(longAngle(s.kakudo)));
-    lblkakudoKak(s.kakudo, Form2->lblTextFont, s.mojIro);
-    memoriKak(s.mojIro);
-    geometryChanged();
+    if (!track(rulerState, pointer, snap)) return false;
+    trackShown();
     return true;
+}
+
+void TForm1::trackShown() {
+    auto& s = rulerState;
+    if (Form2) { // not during the ruler's own creation
+        Form2->setCurrentAngle(wide(longAngle(s.kakudo)));
+        lblkakudoKak(s.kakudo, Form2->lblTextFont, s.mojIro);
+        memoriKak(s.mojIro);
+    }
+    geometryChanged();
 }
 
 void TForm1::kakudoSet(float kak) {
@@ -497,6 +500,16 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
         return DefWindowProcW(hwnd, msg, wp, lp);
     case WM_MOUSEWHEEL: {
         const POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        if (handleDrag_) {
+            // During a drag: the loupe's magnification, with Ctrl the edges' tolerance.
+            const int delta = GET_WHEEL_DELTA_WPARAM(wp);
+            if (GET_KEYSTATE_WPARAM(wp) & MK_CONTROL)
+                edgeTolerance_ = qm::steppedTolerance(edgeTolerance_, delta);
+            else
+                magnification_ = qm::steppedMagnification(magnification_, delta);
+            showLoupe(at);
+            return 0;
+        }
         if (barContains(formPointAt(at))) Rectangle1MouseWheel(GET_WHEEL_DELTA_WPARAM(wp));
         return 0;
     }
@@ -531,6 +544,10 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
         // xrandr): the monitors are compared now and then, and a change taken as if the
         // system had told of it.
         if (wp == kMonitorCheckTimer && !(monitorsDesktop() == desktop())) displayChanged();
+        if (wp == kLoupeTimer) {
+            KillTimer(hwnd, kLoupeTimer);
+            if (!handleDrag_) hideLoupe();
+        }
         return 0;
     case WM_DPICHANGED:
         dpiChanged(qm::win::scaleForDpi(LOWORD(wp)));

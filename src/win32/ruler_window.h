@@ -14,6 +14,7 @@
 #include "ruler_form.h"
 #include "ruler_state.h"
 #include "scale_layout.h"
+#include "screen_pixels.h"
 #include "units.h"
 #include "viewport.h"
 
@@ -153,6 +154,18 @@ class TForm1 : public qm::RulerForm {
     std::string measurement() const;
     void copyMeasurement();
 
+    // The loupe beside the pointer while the handle is dragged (and for a moment after
+    // a key moves the far end); null until first shown.
+    HWND loupeWindow() const { return loupe_; }
+    int magnification() const { return magnification_; }
+    int edgeTolerance() const { return edgeTolerance_; }
+    // Ctrl+Right / Ctrl+Left: the far end to the next / previous edge of the screen's
+    // pixels along the bar, or to the monitor's edge.
+    void endToNextEdge(bool forward);
+    // The loupe for the far end as it is now, beside `pointer` (device pixels).
+    void showLoupe(POINT pointer);
+    static constexpr UINT_PTR kLoupeTimer = 2;
+
     // The last frame's pixel (premultiplied 0xAARRGGBB) at a form point; 0 outside.
     std::uint32_t pixelAt(qm::PointF formPoint) const;
     int frames = 0;      // how many times the window was drawn
@@ -184,6 +197,21 @@ class TForm1 : public qm::RulerForm {
     void render();
 
     std::optional<qm::RulerForm::HandleDrag> handleDrag_;
+    // The loupe and the edges along the bar.
+    HWND loupe_ = nullptr;
+    int magnification_ = qm::kDefaultMagnification;
+    int edgeTolerance_ = qm::kDefaultEdgeTolerance;
+    // The screen's device pixels in `r` without the ruler in them; nothing where the
+    // screen cannot be read.
+    std::optional<std::vector<std::uint32_t>> readBelow(const RECT& r) const;
+    qm::PointD farEndDevice() const;
+    RECT monitorDevice(qm::PointD at) const;
+    void hideLoupe();
+    // What a track's change shows anew: the current angle, the label, the scale, the window.
+    void trackShown();
+    // Ctrl during a handle drag: the end to the nearest edge within reach.
+    bool snapEndToEdge(bool snapAngle);
+    static LRESULT CALLBACK loupeProc(HWND, UINT, WPARAM, LPARAM);
     struct WindowDrag {
         POINT pressScreen;
         POINT formAtPress;

@@ -10,8 +10,10 @@ import re
 import subprocess
 import unittest
 
-from e2e_lib import (BAR_ALPHA, E2ETest, GREEN_YELLOW, NestedDesktop, Program, blend, clipboard,
+from e2e_lib import (BAR_ALPHA, BAR_PLAIN, E2ETest, bar_point, GREEN_YELLOW, NestedDesktop, Program, blend, clipboard,
                      near, read_line, wait_for)
+from test_desktops_road import Inside, green
+from test_windows_road import EXE, PREFIX, WindowsProgram
 
 PATTERN = os.environ.get("QM_PATTERN", "")
 PIVOT = (960, 540)
@@ -34,7 +36,8 @@ def in_black(x, y):
     return BLACK[0] <= x < BLACK[0] + BLACK[2] and BLACK[1] <= y < BLACK[1] + BLACK[3]
 
 
-class QtPixels(E2ETest):
+class PixelRoads:
+    """The roads for one program (`start`) over the pattern, under openbox."""
     window_manager = True
 
     def setUp(self):
@@ -45,10 +48,9 @@ class QtPixels(E2ETest):
         self.assertEqual(read_line(pattern, 10), b"shown")
         wait_for(lambda: self.session.screenshot().pixel(NEAR_X + 50, 700) == (0, 0, 0),
                  what="the pattern on screen")
-        self.program = Program(self.session)
-        self.addCleanup(lambda: self.program.proc.poll() is None and self.program.proc.kill())
+        self.start()
         bar = blend(GREEN_YELLOW, BAR_ALPHA, (255, 255, 255))
-        wait_for(lambda: near(self.session.screenshot().pixel(1100, 570), bar, 12),
+        wait_for(lambda: near(self.session.screenshot().pixel(1100, 570), bar, 12), timeout=30,
                  what="the bar on screen")
 
     def copied(self):
@@ -128,22 +130,36 @@ class QtPixels(E2ETest):
                                  f"the bar's colour at {x},{y}")
 
 
-class QtPixelsUnderMutter(E2ETest):
+class QtPixels(PixelRoads, E2ETest):
+    def start(self):
+        program = Program(self.session)
+        self.addCleanup(lambda: program.proc.poll() is None and program.proc.kill())
+
+
+class WindowsPixels(PixelRoads, E2ETest):
+    def setUp(self):
+        if not EXE or not os.path.exists(EXE) or not PREFIX:
+            self.fail("QM_WINDOWS_EXE (built by scripts/build-windows.sh) and QM_WINEPREFIX are needed")
+        super().setUp()
+
+    def start(self):
+        program = WindowsProgram(self.session)
+        self.addCleanup(program.close)
+
+
+class UnderMutter:
     """XWayland refuses to read the screen: one line says so and the drag is plain."""
 
     def test_the_loupe_says_the_screen_cannot_be_read_and_nothing_snaps(self):
         nested = NestedDesktop(self.session, "mutter")
         self.addCleanup(nested.close)
         inside = Inside(self.session, nested)
-        program = Program(inside)
-        self.addCleanup(lambda: program.proc.poll() is None and program.proc.kill())
+        self.start(inside)
         a = math.radians(START_ANGLE)
         handle = (round(PIVOT[0] + (300.96 + HANDLE_HALF) * math.cos(a)),
                   round(PIVOT[1] + (300.96 + HANDLE_HALF) * math.sin(a)))
-        wait_for(lambda: near(self.session.screenshot().pixel(PIVOT[0] + 150, PIVOT[1] + 30),
-                              blend(GREEN_YELLOW, BAR_ALPHA, (0, 0, 0)), 40) or
-                 near(self.session.screenshot().pixel(PIVOT[0] + 150, PIVOT[1] + 30),
-                      blend(GREEN_YELLOW, BAR_ALPHA), 40), timeout=30, what="the bar under mutter")
+        wait_for(lambda: green(self.session.screenshot().pixel(*bar_point(150, BAR_PLAIN, START_ANGLE))),
+                 timeout=30, what="the bar under mutter")
         target = (1400, PIVOT[1])
         self.session.xdotool("mousemove", *handle, "sleep", 0.3, "keydown", "ctrl", "keydown", "shift",
                              "mousedown", 1)
@@ -161,15 +177,21 @@ class QtPixelsUnderMutter(E2ETest):
         self.assertLess(abs(line[0] - (target[0] - PIVOT[0] - HANDLE_HALF)), 1.0, line)
 
 
-class Inside:
-    """The nested desktop as a session for the programs started in it."""
+class QtPixelsUnderMutter(UnderMutter, E2ETest):
+    def start(self, inside):
+        program = Program(inside)
+        self.addCleanup(lambda: program.proc.poll() is None and program.proc.kill())
 
-    def __init__(self, session, desktop):
-        self.outer, self.env = session, desktop.env
 
-    def spawn(self, argv, **kw):
-        kw.setdefault("env", self.env)
-        return self.outer.spawn(argv, **kw)
+class WindowsPixelsUnderMutter(UnderMutter, E2ETest):
+    def setUp(self):
+        if not EXE or not os.path.exists(EXE) or not PREFIX:
+            self.fail("QM_WINDOWS_EXE (built by scripts/build-windows.sh) and QM_WINEPREFIX are needed")
+        super().setUp()
+
+    def start(self, inside):
+        program = WindowsProgram(inside)
+        self.addCleanup(program.close)
 
 
 if __name__ == "__main__":
