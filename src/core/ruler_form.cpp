@@ -163,6 +163,23 @@ bool RulerForm::track(RulerState& s, PointF pointer, bool snap) {
     return true;
 }
 
+std::vector<std::vector<PointD>> RulerForm::shapesOnScreen(double left, double top,
+                                                           double scale) const {
+    std::vector<std::vector<PointD>> out;
+    auto onScreen = [&](const std::vector<PointF>& shape) {
+        std::vector<PointD> s;
+        for (const PointF& p : shape)
+            s.push_back({(p.x + left) * scale, (p.y + top) * scale});
+        out.push_back(std::move(s));
+    };
+    if (barShown())
+        onScreen(turnedRect({Rectangle1.X, Rectangle1.Y}, Rectangle1.RotationAngle,
+                            Rectangle1.Width, Rectangle1.Height));
+    const RectF h = handleRect();
+    onScreen({{h.x, h.y}, {h.x + h.w, h.y}, {h.x + h.w, h.y + h.h}, {h.x, h.y + h.h}});
+    return out;
+}
+
 PointF RulerForm::along() const {
     const double a = double(Rectangle1.RotationAngle) * kPi / 180;
     return {float(std::cos(a)), float(std::sin(a))};

@@ -6,6 +6,7 @@
 #include "handle_geometry.h"
 #include "ruler_keys.h"
 #include "ruler_state.h"
+#include "screen_pixels.h"
 #include "viewport.h"
 
 namespace qm {
@@ -72,6 +73,10 @@ class RulerForm {
     // The bar's far end in form coordinates, and the unit vector along the bar.
     PointF farEnd() const;
     PointF along() const;
+    // The bar and the handle as convex shapes on the screen, in device pixels: the form
+    // at (`left`, `top`) on the desktop, `scale` device pixels a unit (what a loupe
+    // keeps clear of).
+    std::vector<std::vector<PointD>> shapesOnScreen(double left, double top, double scale) const;
     // The far end moved `by` units along the bar, as a drag of the handle there would
     // move it: the track computation runs with the handle where it gives that length
     // (and with `snap` the angle then goes to the nearest 15°). For ends snapped to an

@@ -106,8 +106,39 @@ double nextEdge(const PixelView& image, PointD end, PointD u, bool forward, int 
     return forward ? d : -d;
 }
 
+bool overlaps(const RectI& r, const std::vector<PointD>& convex) {
+    if (convex.empty()) return false;
+    // Separating axes: the rectangle's two and each edge's normal.
+    const PointD corners[] = {{double(r.x), double(r.y)},
+                              {double(r.x + r.w), double(r.y)},
+                              {double(r.x + r.w), double(r.y + r.h)},
+                              {double(r.x), double(r.y + r.h)}};
+    auto separated = [&](PointD axis) {
+        double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
+        for (const PointD& c : corners) {
+            const double d = c.x * axis.x + c.y * axis.y;
+            a0 = std::min(a0, d);
+            a1 = std::max(a1, d);
+        }
+        for (const PointD& p : convex) {
+            const double d = p.x * axis.x + p.y * axis.y;
+            b0 = std::min(b0, d);
+            b1 = std::max(b1, d);
+        }
+        return a1 <= b0 || b1 <= a0;
+    };
+    if (separated({1, 0}) || separated({0, 1})) return false;
+    for (std::size_t i = 0; i < convex.size(); ++i) {
+        const PointD& p = convex[i];
+        const PointD& q = convex[(i + 1) % convex.size()];
+        if (separated({q.y - p.y, p.x - q.x})) return false;
+    }
+    return true;
+}
+
 LoupeLayout loupeLayout(PointD endDevice, PointD pointerDevice, const RectI& monitorDevice,
-                        double scale, int magnification) {
+                        double scale, int magnification,
+                        const std::vector<std::vector<PointD>>& keepClear) {
     LoupeLayout l;
     l.magnification = std::clamp(magnification, kMinMagnification, kMaxMagnification);
     l.grid = l.magnification >= kGridFrom;
@@ -122,15 +153,23 @@ LoupeLayout loupeLayout(PointD endDevice, PointD pointerDevice, const RectI& mon
     const int px = finite(pointerDevice) ? int(std::lround(pointerDevice.x)) : ex;
     const int py = finite(pointerDevice) ? int(std::lround(pointerDevice.y)) : ey;
     const int gap = int(std::lround(kLoupeGap * scale));
-    const RectI candidates[] = {{px + gap, py + gap, side, side},
-                                {px - gap - side, py + gap, side, side},
-                                {px + gap, py - gap - side, side, side},
-                                {px - gap - side, py - gap - side, side, side}};
-    for (const RectI& r : candidates)
-        if (inside(monitorDevice, r) && !holds(r, ex, ey)) {
-            l.window = r;
-            return l;
-        }
+    // Round the pointer: the four corners first, then the four sides.
+    const RectI candidates[] = {
+        {px + gap, py + gap, side, side},        {px - gap - side, py + gap, side, side},
+        {px + gap, py - gap - side, side, side}, {px - gap - side, py - gap - side, side, side},
+        {px + gap, py - side / 2, side, side},   {px - gap - side, py - side / 2, side, side},
+        {px - side / 2, py + gap, side, side},   {px - side / 2, py - gap - side, side, side}};
+    auto clear = [&](const RectI& r) {
+        for (const auto& shape : keepClear)
+            if (overlaps(r, shape)) return false;
+        return true;
+    };
+    for (bool needClear : {true, false})
+        for (const RectI& r : candidates)
+            if (inside(monitorDevice, r) && !holds(r, ex, ey) && (!needClear || clear(r))) {
+                l.window = r;
+                return l;
+            }
     // No room beside the pointer: the first place kept on the monitor that leaves the
     // end in sight.
     for (const RectI& c : candidates) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace qm {
 
@@ -71,7 +72,7 @@ double nextEdge(const PixelView& image, PointD end, PointD u, bool forward, int 
 inline constexpr int kDefaultMagnification = 8, kMinMagnification = 2, kMaxMagnification = 16;
 inline constexpr int kGridFrom = 6;    // a pixel grid from this magnification
 inline constexpr int kLoupeSide = 168; // logical units
-inline constexpr int kLoupeGap = 24;   // logical units between the pointer and the loupe
+inline constexpr int kLoupeGap = 32;   // logical units from the pointer: past the handle's half
 
 // A wheel notch during a drag: the magnification by one within 2..16.
 int steppedMagnification(int magnification, int wheelDelta);
@@ -87,8 +88,13 @@ struct LoupeLayout {
 // The loupe for the bar's far end at `endDevice` (device pixels on the screen), the
 // pointer at `pointerDevice`, on the monitor `monitorDevice`, at `scale` device pixels a
 // logical unit: beside the pointer on the monitor where there is room, never over the
-// end itself.
+// end itself, and clear of the convex shapes `keepClear` (the bar and the handle) where
+// some place beside the pointer is.
 LoupeLayout loupeLayout(PointD endDevice, PointD pointerDevice, const RectI& monitorDevice,
-                        double scale, int magnification);
+                        double scale, int magnification,
+                        const std::vector<std::vector<PointD>>& keepClear = {});
+
+// Whether the rectangle and the convex polygon share any point.
+bool overlaps(const RectI& r, const std::vector<PointD>& convex);
 
 } // namespace qm

@@ -23,6 +23,7 @@ void TLoupe::showPixels(const qm::LoupeLayout& layout, const std::vector<std::ui
         QPointF(layout.window.x - screenOrigin.x(), layout.window.y - screenOrigin.y()) / dpr;
     setGeometry(QRect(at.toPoint(), QSize(int(std::ceil(layout.window.w / dpr)),
                                           int(std::ceil(layout.window.h / dpr)))));
+    away_ = false;
     if (!isVisible()) show();
     update();
 }
@@ -32,8 +33,15 @@ void TLoupe::showNotice(const QString& line, QPoint at) {
     image_ = QImage();
     const QSize size = fontMetrics().size(0, line) + QSize(12, 8);
     setGeometry(QRect(at, size));
+    away_ = false;
     if (!isVisible()) show();
     update();
+}
+
+void TLoupe::putAway() {
+    if (!isVisible()) return;
+    away_ = true;
+    move(-32000, -32000);
 }
 
 void TLoupe::paintEvent(QPaintEvent*) {

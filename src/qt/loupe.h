@@ -19,6 +19,10 @@ class TLoupe : public QWidget {
                     QPoint screenOrigin, qreal dpr);
     // In place of the pixels: the screen cannot be read.
     void showNotice(const QString& line, QPoint at);
+    // Out of sight, still mapped: unmapping a window makes some compositing managers
+    // leave the ruler out of a frame.
+    void putAway();
+    bool away() const { return away_; }
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -27,4 +31,5 @@ class TLoupe : public QWidget {
     qm::LoupeLayout layout_;
     QImage image_;
     QString notice_;
+    bool away_ = true;
 };

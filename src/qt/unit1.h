@@ -251,8 +251,20 @@ class TForm1 : public QWidget, public qm::RulerForm {
     DeviceScreen deviceScreenAt(QPointF global) const;
     QPointF farEndGlobal() const;
     std::vector<WId> ownWindows() const;
-    void showLoupe(QPointF pointerGlobal);
-    // Ctrl during a handle drag: the end to the nearest edge within reach.
+    // What the loupe shows for the end as it is now, the screen read; then shown. The
+    // screen is read before the window changes in a move: a round trip to the server
+    // between a resize and its repaint lets a compositing manager show the window empty.
+    struct LoupePicture {
+        qm::LoupeLayout layout;
+        std::optional<std::vector<std::uint32_t>> pixels;
+        DeviceScreen screen;
+        QPointF pointer;
+    };
+    LoupePicture loupePicture(QPointF pointerGlobal) const;
+    void showLoupe(const LoupePicture& picture);
+    void showLoupe(QPointF pointerGlobal) { showLoupe(loupePicture(pointerGlobal)); }
+    // Ctrl during a handle drag: the end to the nearest edge within reach (the form
+    // only; the caller shows it). True when the end moved.
     bool snapEndToEdge(bool snapAngle);
     // What a track's change shows anew: the window, the current angle, label and scale.
     void trackShown();

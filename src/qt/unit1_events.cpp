@@ -65,10 +65,17 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
             // The track computation repaints what moved; when it stops at once, the
             // handle's move alone still needs it. With Shift the angle snaps to 15° steps.
             const bool shift = e->modifiers() & Qt::ShiftModifier;
-            if (!Selection1Track(e->globalPosition(), shift)) geometryChanged();
+            const QPointF pointer = e->globalPosition();
+            bool changed = track(rulerState, {float(pointer.x()), float(pointer.y())}, shift);
             // With Ctrl the end snaps to the nearest edge of the screen's pixels.
-            if (e->modifiers() & Qt::ControlModifier) snapEndToEdge(shift);
-            showLoupe(e->globalPosition());
+            if (e->modifiers() & Qt::ControlModifier) changed = snapEndToEdge(shift) || changed;
+            // Every read of the screen before the window changes.
+            const LoupePicture picture = loupePicture(pointer);
+            if (changed)
+                trackShown();
+            else
+                geometryChanged();
+            showLoupe(picture);
         } else if (windowDrag_ && (e->buttons() & Qt::LeftButton)) {
             if (!windowDrag_->following) {
                 // Followed by the program itself, exact from this first motion, except
@@ -107,7 +114,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* e) {
         const bool wasDrag = handleDrag_ || windowDrag_;
         handleDrag_.reset();
         windowDrag_.reset();
-        if (loupe_ && !(loupeTimer_ && loupeTimer_->isActive())) loupe_->hide();
+        if (loupe_ && !(loupeTimer_ && loupeTimer_->isActive())) loupe_->putAway();
         // The drag is over: the window shrinks back to what the ruler needs, cut to
         // the desktop where it now stands.
         if (wasDrag) qm::guarded([&] { geometryChanged(true); });

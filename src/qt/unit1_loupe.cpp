@@ -54,29 +54,40 @@ void TForm1::trackShown() {
     memoriKak(s.mojIro);
 }
 
-void TForm1::showLoupe(QPointF pointer) {
+TForm1::LoupePicture TForm1::loupePicture(QPointF pointer) const {
+    LoupePicture p;
+    const QPointF end = farEndGlobal();
+    p.screen = deviceScreenAt(end);
+    p.pointer = pointer;
+    const QRect& m = p.screen.device;
+    const QPointF endD = p.screen.toDevice(end), pointerD = p.screen.toDevice(pointer);
+    // Clear of the bar and the handle: device = origin + (global - origin) × dpr.
+    const QPointF o = p.screen.origin;
+    const double dpr = p.screen.dpr;
+    const auto ruler =
+        shapesOnScreen(Left() - o.x() + o.x() / dpr, Top() - o.y() + o.y() / dpr, dpr);
+    p.layout = qm::loupeLayout({endD.x(), endD.y()}, {pointerD.x(), pointerD.y()},
+                               {m.x(), m.y(), m.width(), m.height()}, dpr, magnification_, ruler);
+    const qm::RectI& src = p.layout.source;
+    p.pixels = qm::ui::readScreenBelow(QRect(src.x, src.y, src.w, src.h), ownWindows());
+    return p;
+}
+
+void TForm1::showLoupe(const LoupePicture& p) {
     if (!loupe_) {
         loupe_ = std::make_unique<TLoupe>();
         loupeTimer_ = new QTimer(this);
         loupeTimer_->setSingleShot(true);
         connect(loupeTimer_, &QTimer::timeout, this, [this] {
-            if (!handleDrag_ && loupe_) loupe_->hide();
+            if (!handleDrag_ && loupe_) loupe_->putAway();
         });
     }
-    const QPointF end = farEndGlobal();
-    const DeviceScreen d = deviceScreenAt(end);
-    const QPointF endD = d.toDevice(end), pointerD = d.toDevice(pointer);
-    const qm::LoupeLayout l = qm::loupeLayout(
-        {endD.x(), endD.y()}, {pointerD.x(), pointerD.y()},
-        {d.device.x(), d.device.y(), d.device.width(), d.device.height()}, d.dpr, magnification_);
-    const auto pixels = qm::ui::readScreenBelow(
-        QRect(l.source.x, l.source.y, l.source.w, l.source.h), ownWindows());
-    if (!pixels) {
-        const QPointF at = pointer + QPointF(qm::kLoupeGap, qm::kLoupeGap);
+    if (!p.pixels) {
+        const QPointF at = p.pointer + QPointF(qm::kLoupeGap, qm::kLoupeGap);
         loupe_->showNotice(qm::ui::tr(qm::texts::Id::ScreenUnreadable), at.toPoint());
         return;
     }
-    loupe_->showPixels(l, *pixels, d.origin, d.dpr);
+    loupe_->showPixels(p.layout, *p.pixels, p.screen.origin, p.screen.dpr);
 }
 
 bool TForm1::snapEndToEdge(bool snapAngle) {
@@ -94,9 +105,7 @@ bool TForm1::snapEndToEdge(bool snapAngle) {
     const auto by =
         qm::snapToEdge(view, {endD.x() - box.x(), endD.y() - box.y()}, {u.x, u.y}, edgeTolerance_);
     if (!by || *by == 0) return false;
-    if (!moveEndAlong(rulerState, *by / d.dpr, snapAngle)) return false;
-    trackShown();
-    return true;
+    return moveEndAlong(rulerState, *by / d.dpr, snapAngle);
 }
 
 void TForm1::endToNextEdge(bool forward) {

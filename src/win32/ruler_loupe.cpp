@@ -140,9 +140,10 @@ void TForm1::showLoupe(POINT pointer) {
     }
     const qm::PointD end = farEndDevice();
     const RECT m = monitorDevice(end);
-    const qm::LoupeLayout l = qm::loupeLayout(end, {double(pointer.x), double(pointer.y)},
-                                              {m.left, m.top, m.right - m.left, m.bottom - m.top},
-                                              scale_, magnification_);
+    const qm::LoupeLayout l =
+        qm::loupeLayout(end, {double(pointer.x), double(pointer.y)},
+                        {m.left, m.top, m.right - m.left, m.bottom - m.top}, scale_, magnification_,
+                        shapesOnScreen(Left(), Top(), scale_)); // clear of the bar and the handle
     LoupeContent& c = content();
     const auto pixels =
         readBelow({l.source.x, l.source.y, l.source.x + l.source.w, l.source.y + l.source.h});
@@ -154,7 +155,9 @@ void TForm1::showLoupe(POINT pointer) {
     } else {
         c.pixels.clear();
         c.notice = qm::win::wide(qm::texts::text(qm::texts::Id::ScreenUnreadable));
-        place = {pointer.x + 24, pointer.y + 24, pointer.x + 24 + 420, pointer.y + 24 + 24};
+        const int gap = int(std::lround(qm::kLoupeGap * scale_));
+        place = {pointer.x + gap, pointer.y + gap, pointer.x + gap + int(std::lround(420 * scale_)),
+                 pointer.y + gap + int(std::lround(24 * scale_))};
     }
     // Moved (and sized, shown) only as far as it changed: each call is one to the server.
     RECT now;

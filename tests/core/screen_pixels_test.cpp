@@ -177,15 +177,15 @@ TEST(Loupe, SourceFramedPixelAndPlaceAtEachScale) {
          {0, 0, 1920, 1080},
          8,
          {490, 290, 21, 21},
-         {544, 334, 168, 168}},
-        // 252 / 8 = 31.5 → 32 → 33 pixels; the gap 36.
+         {552, 342, 168, 168}},
+        // 252 / 8 = 31.5 → 32 → 33 pixels; the gap 48.
         {1.5,
          {750.9, 450.0},
          {780, 465},
          {0, 0, 2880, 1620},
          8,
          {734, 434, 33, 33},
-         {816, 501, 264, 264}},
+         {828, 513, 264, 264}},
         // 336 / 16 = 21; near the monitor's right and bottom edges: left of and above it.
         {2,
          {3800, 2100},
@@ -193,7 +193,7 @@ TEST(Loupe, SourceFramedPixelAndPlaceAtEachScale) {
          {0, 0, 3840, 2160},
          16,
          {3790, 2090, 21, 21},
-         {3426, 1726, 336, 336}},
+         {3410, 1710, 336, 336}},
         // A second monitor to the left at negative coordinates; 2× gives 84 → 85 pixels.
         {1,
          {-1000, 500},
@@ -201,7 +201,7 @@ TEST(Loupe, SourceFramedPixelAndPlaceAtEachScale) {
          {-1920, 0, 1920, 1080},
          2,
          {-1042, 458, 85, 85},
-         {-966, 529, 170, 170}},
+         {-958, 537, 170, 170}},
     };
     for (const auto& c : cases) {
         const qm::LoupeLayout l =
@@ -249,4 +249,25 @@ TEST(Edges, AnEndMovedAlongTheBarKeepsItsAngle) {
     f.moveEndAlong(s, -1e6, false);
     EXPECT_NEAR(f.Rectangle1.Width, qm::kMinKeyLength, 1e-3);
     EXPECT_FALSE(f.moveEndAlong(s, NAN, false));
+}
+
+// The loupe keeps clear of the bar where any place beside the pointer is: a bar coming
+// from the lower right puts the first place (right of and below the pointer) on it.
+TEST(Loupe, KeepsClearOfTheBar) {
+    const qm::RectI monitor{0, 0, 3200, 3200};
+    const PointD end{800, 600}, pointer{782, 582};
+    const std::vector<PointD> bar{{1600, 1600}, {800, 600}, {840, 570}, {1640, 1570}};
+    const qm::LoupeLayout plain = qm::loupeLayout(end, pointer, monitor, 1, 8);
+    EXPECT_TRUE(qm::overlaps(plain.window, bar)); // the case the rule is for
+    const qm::LoupeLayout l = qm::loupeLayout(end, pointer, monitor, 1, 8, {bar});
+    EXPECT_FALSE(qm::overlaps(l.window, bar));
+    EXPECT_EQ(l.source, plain.source);
+    // overlaps: inside, crossing, apart, touching only.
+    const qm::RectI r{0, 0, 10, 10};
+    EXPECT_TRUE(qm::overlaps(r, {{2, 2}, {4, 2}, {3, 4}}));
+    EXPECT_TRUE(qm::overlaps(r, {{-5, 5}, {15, 5}, {15, 6}, {-5, 6}}));
+    EXPECT_FALSE(qm::overlaps(r, {{20, 20}, {30, 20}, {25, 30}}));
+    EXPECT_FALSE(qm::overlaps(r, {{10, 0}, {20, 0}, {20, 10}, {10, 10}}));
+    EXPECT_FALSE(qm::overlaps(r, {{12, 9}, {9, 12}, {14, 14}})); // apart only across its edge
+    EXPECT_FALSE(qm::overlaps(r, {}));
 }

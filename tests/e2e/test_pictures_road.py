@@ -44,12 +44,12 @@ class PicturesRoad(E2ETest):
         a = math.radians(ANGLE)
         tx, ty = PIVOT[0] + (LENGTH + 25) * math.cos(a), PIVOT[1] + (LENGTH + 25) * math.sin(a)
         handle_drag(self.session, (hx, hy), (tx, ty), pause=0.03)
-        shot = wait_for(lambda: (s := self.session.screenshot("picture-ruler")) and
-                        near(s.pixel(*bar_point(LENGTH - 30, BAR_PLAIN, ANGLE)), bar, 8) and s,
-                        what="the turned bar")
-        for along in (20, LENGTH / 2):
-            self.assertTrue(near(shot.pixel(*bar_point(along, BAR_PLAIN, ANGLE)), bar, 8))
-        self.session.whole_screenshot("picture-ruler")
+        # One frame with the whole turned bar in it (a frame while the window changes
+        # size after the drag may still miss it).
+        wait_for(lambda: (s := self.session.whole_screenshot("picture-ruler")) and
+                 all(near(s.pixel(*bar_point(along, BAR_PLAIN, ANGLE)), bar, 8)
+                     for along in (20, LENGTH / 2, LENGTH - 30)),
+                 what="the turned bar")
         self.keep("picture-ruler", (PIVOT[0] - 50, PIVOT[1] - 50, 510, 340), "ruler.png")
 
         # The menu's first item: the settings window, centred on the screen.
