@@ -138,7 +138,7 @@ bool overlaps(const RectI& r, const std::vector<PointD>& convex) {
 
 LoupeLayout loupeLayout(PointD endDevice, PointD pointerDevice, const RectI& monitorDevice,
                         double scale, int magnification,
-                        const std::vector<std::vector<PointD>>& keepClear) {
+                        const std::vector<std::vector<PointD>>& keepClear, const RectI& current) {
     LoupeLayout l;
     l.magnification = std::clamp(magnification, kMinMagnification, kMaxMagnification);
     l.grid = l.magnification >= kGridFrom;
@@ -164,6 +164,17 @@ LoupeLayout loupeLayout(PointD endDevice, PointD pointerDevice, const RectI& mon
             if (overlaps(r, shape)) return false;
         return true;
     };
+    if (current.w == side && current.h == side && inside(monitorDevice, current) &&
+        !holds(current, ex, ey) && clear(current)) {
+        // The pointer's distance to the loupe's rectangle, along each axis.
+        const int dx = std::max({current.x - px, 0, px - (current.x + current.w)});
+        const int dy = std::max({current.y - py, 0, py - (current.y + current.h)});
+        const int near = std::max(dx, dy);
+        if (near >= gap / 2 && near <= 3 * gap) {
+            l.window = current;
+            return l;
+        }
+    }
     for (bool needClear : {true, false})
         for (const RectI& r : candidates)
             if (inside(monitorDevice, r) && !holds(r, ex, ey) && (!needClear || clear(r))) {

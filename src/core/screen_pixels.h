@@ -90,9 +90,14 @@ struct LoupeLayout {
 // logical unit: beside the pointer on the monitor where there is room, never over the
 // end itself, and clear of the convex shapes `keepClear` (the bar and the handle) where
 // some place beside the pointer is.
+// Where the loupe stands now (`current`, empty when hidden) is kept while it is still
+// beside the pointer (off it by at least half the gap, within three gaps), on the
+// monitor, off the end and clear of `keepClear`: a loupe that stays put is steadier to
+// read, and cheaper to show, than one that jumps with every pixel the pointer moves.
 LoupeLayout loupeLayout(PointD endDevice, PointD pointerDevice, const RectI& monitorDevice,
                         double scale, int magnification,
-                        const std::vector<std::vector<PointD>>& keepClear = {});
+                        const std::vector<std::vector<PointD>>& keepClear = {},
+                        const RectI& current = {});
 
 // Whether the rectangle and the convex polygon share any point.
 bool overlaps(const RectI& r, const std::vector<PointD>& convex);

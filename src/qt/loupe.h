@@ -23,6 +23,8 @@ class TLoupe : public QWidget {
     // leave the ruler out of a frame.
     void putAway();
     bool away() const { return away_; }
+    // Where it shows pixels now (device pixels); empty when away or showing the notice.
+    qm::RectI place() const { return away_ || !notice_.isEmpty() ? qm::RectI{} : layout_.window; }
 
   protected:
     void paintEvent(QPaintEvent*) override;

@@ -67,7 +67,8 @@ TForm1::LoupePicture TForm1::loupePicture(QPointF pointer) const {
     const auto ruler =
         shapesOnScreen(Left() - o.x() + o.x() / dpr, Top() - o.y() + o.y() / dpr, dpr);
     p.layout = qm::loupeLayout({endD.x(), endD.y()}, {pointerD.x(), pointerD.y()},
-                               {m.x(), m.y(), m.width(), m.height()}, dpr, magnification_, ruler);
+                               {m.x(), m.y(), m.width(), m.height()}, dpr, magnification_, ruler,
+                               loupe_ ? loupe_->place() : qm::RectI{});
     const qm::RectI& src = p.layout.source;
     p.pixels = qm::ui::readScreenBelow(QRect(src.x, src.y, src.w, src.h), ownWindows());
     return p;

@@ -140,10 +140,12 @@ void TForm1::showLoupe(POINT pointer) {
     }
     const qm::PointD end = farEndDevice();
     const RECT m = monitorDevice(end);
-    const qm::LoupeLayout l =
-        qm::loupeLayout(end, {double(pointer.x), double(pointer.y)},
-                        {m.left, m.top, m.right - m.left, m.bottom - m.top}, scale_, magnification_,
-                        shapesOnScreen(Left(), Top(), scale_)); // clear of the bar and the handle
+    const qm::LoupeLayout l = qm::loupeLayout(
+        end, {double(pointer.x), double(pointer.y)},
+        {m.left, m.top, m.right - m.left, m.bottom - m.top}, scale_, magnification_,
+        shapesOnScreen(Left(), Top(), scale_), // clear of the bar and the handle
+        IsWindowVisible(loupe_) && content().notice.empty() ? content().layout.window
+                                                            : qm::RectI{});
     LoupeContent& c = content();
     const auto pixels =
         readBelow({l.source.x, l.source.y, l.source.x + l.source.w, l.source.y + l.source.h});

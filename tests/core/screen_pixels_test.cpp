@@ -271,3 +271,26 @@ TEST(Loupe, KeepsClearOfTheBar) {
     EXPECT_FALSE(qm::overlaps(r, {{12, 9}, {9, 12}, {14, 14}})); // apart only across its edge
     EXPECT_FALSE(qm::overlaps(r, {}));
 }
+
+// A loupe already shown stays where it is while that is still beside the pointer, and
+// goes beside it again once the pointer has moved off or onto it.
+TEST(Loupe, StaysPutWhileStillBesideThePointer) {
+    const qm::RectI monitor{0, 0, 1920, 1080};
+    const qm::LoupeLayout first = qm::loupeLayout({500.5, 300.2}, {520, 310}, monitor, 1, 8);
+    ASSERT_EQ(first.window, (qm::RectI{552, 342, 168, 168}));
+    const struct {
+        PointD end, pointer;
+        qm::RectI window;
+    } cases[] = {
+        {{510, 305}, {530, 315}, first.window},         // 10 units on: kept
+        {{540, 310}, {560, 320}, first.window},         // 40 on, still 22 off it: kept
+        {{620, 400}, {640, 410}, {672, 442, 168, 168}}, // onto it: beside the pointer again
+        {{300, 100}, {320, 110}, {352, 142, 168, 168}}, // far away: beside it again
+    };
+    for (const auto& c : cases) {
+        const qm::LoupeLayout l =
+            qm::loupeLayout(c.end, c.pointer, monitor, 1, 8, {}, first.window);
+        EXPECT_EQ(l.window, c.window) << c.pointer.x;
+        EXPECT_EQ(l.source.x + l.framedX, int(std::floor(c.end.x)));
+    }
+}

@@ -24,7 +24,7 @@ WINDOW = (200, 200, 1500, 800)
 BLACK = (1300, 400, 100, 600)
 NEAR_X, FAR_X = BLACK[0], BLACK[0] + BLACK[2]
 HANDLE_HALF = 25
-LOUPE_SIDE, LOUPE_GAP, MAGNIFICATION = 168, 32, 8
+LOUPE_SIDE, LOUPE_GAP, MAGNIFICATION = 168, 32, 8  # the loupe beside the pointer
 
 
 def length_of(line):
@@ -105,26 +105,44 @@ class PixelRoads:
         target = (FAR_X - 3 + HANDLE_HALF, PIVOT[1])
         end = (FAR_X - 3, PIVOT[1])
         n = LOUPE_SIDE // MAGNIFICATION + (1 - LOUPE_SIDE // MAGNIFICATION % 2)
-        left, top = target[0] + LOUPE_GAP, target[1] + LOUPE_GAP
-        framed = (left + (n // 2) * MAGNIFICATION + 1, top + (n // 2) * MAGNIFICATION + 4)
+        m = MAGNIFICATION
+
+        def loupe_at(shot):
+            """The loupe's top-left corner, from its magenta frame near the pointer."""
+            xs, ys = [], []
+            for y in range(target[1] - 400, target[1] + 400, 2):
+                for x in range(target[0] - 400, target[0] + 400, 2):
+                    if near(shot.pixel(x, y), (255, 0, 255), 30):
+                        xs.append(x)
+                        ys.append(y)
+            if not xs:
+                return None
+            return min(xs) - (n // 2) * m - 1, min(ys) - (n // 2) * m - 1
+
+        def cells_match(shot, left, top):
+            for j in range(n):
+                for i in range(n):
+                    sx, sy = end[0] - n // 2 + i, end[1] - n // 2 + j
+                    want = (0, 0, 0) if in_black(sx, sy) else (255, 255, 255)
+                    got = shot.pixel(left + i * m + m // 2, top + j * m + m // 2)
+                    if not near(got, want, 8):
+                        return f"cell {i},{j} ({sx},{sy}): {got}, not {want}"
+            return None
 
         def held():
-            # The loupe for the last move: the end's pixel framed in magenta there.
-            wait_for(lambda: near(self.session.screenshot().pixel(*framed), (255, 0, 255), 30),
-                     what="the loupe beside the pointer")
-            return self.session.whole_screenshot("loupe")
-        shot = self.drag_handle(handle, target, ("shift",), hold=held)
+            # The loupe for the last move: wherever it stands beside the pointer, its
+            # cells those of the pattern round the end as it now is.
+            def ready():
+                shot = self.session.whole_screenshot("loupe")
+                corner = loupe_at(shot)
+                return corner and not cells_match(shot, *corner) and (shot, corner)
+            return wait_for(ready, timeout=15, step=0.2, what="the loupe for the end")
+        shot, (left, top) = self.drag_handle(handle, target, ("shift",), hold=held)
+        self.assertIsNone(cells_match(shot, left, top))
         bar_over_white = blend(GREEN_YELLOW, BAR_ALPHA, (255, 255, 255))
         bar_over_black = blend(GREEN_YELLOW, BAR_ALPHA, (0, 0, 0))
-        for j in range(n):
-            for i in range(n):
-                sx, sy = end[0] - n // 2 + i, end[1] - n // 2 + j
-                want = (0, 0, 0) if in_black(sx, sy) else (255, 255, 255)
-                got = shot.pixel(left + i * MAGNIFICATION + MAGNIFICATION // 2,
-                                 top + j * MAGNIFICATION + MAGNIFICATION // 2)
-                self.assertTrue(near(got, want, 8), f"cell {i},{j} ({sx},{sy}): {got}, not {want}")
-        for y in range(top, top + n * MAGNIFICATION, 2):
-            for x in range(left, left + n * MAGNIFICATION, 2):
+        for y in range(top, top + n * m, 2):
+            for x in range(left, left + n * m, 2):
                 p = shot.pixel(x, y)
                 self.assertFalse(near(p, bar_over_white, 12) or near(p, bar_over_black, 12),
                                  f"the bar's colour at {x},{y}")
