@@ -73,10 +73,10 @@ inline void dragOnScreen(QWidget* w, QPointF from, QPointF by, int steps = 4) {
     send(QEvent::MouseButtonRelease, start + by, Qt::LeftButton, Qt::NoButton);
 }
 
-inline void wheel(QWidget* w, QPointF at, int delta) {
+inline void wheel(QWidget* w, QPointF at, int delta, Qt::KeyboardModifiers keys = {}) {
     const QPointF local = windowPoint(w, at);
     const QPointF global = w->mapToGlobal(local);
-    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, keys,
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
 }

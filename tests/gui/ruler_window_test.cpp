@@ -1,6 +1,7 @@
 #include "gui_helpers.h"
 
 #include "app_texts.h"
+#include "loupe.h"
 #include "number_text.h"
 #include "unit1.h"
 #include "unit2.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 
 #include "language_cases.inc"
+#include "loupe_wheel_cases.inc"
 
 using namespace qmtest;
 
@@ -164,6 +166,29 @@ class RulerWindowTest : public QObject {
         // Off the bar the wheel does nothing.
         wheel(f, QPointF(100, 100), -120);
         QCOMPARE(rulerState.toumeido, 1.0f);
+    }
+
+    // During a handle drag the wheel sets the loupe's magnification, Ctrl+wheel the
+    // edges' tolerance; the loupe is up (here, with no screen to read, its notice).
+    void theWheelDuringAHandleDragSetsTheLoupe() {
+        f->show();
+        const QPointF h = handleCentre(*f);
+        press(f, h, Qt::LeftButton, Qt::LeftButton);
+        moveTo(f, h + QPointF(30, 10), Qt::LeftButton);
+        QVERIFY(f->loupe() && f->loupe()->isVisible());
+        for (const auto& c : kLoupeWheelSteps) {
+            for (int i = 0; i < c.notches; ++i)
+                wheel(f, h + QPointF(30, 10), c.delta,
+                      c.ctrl ? Qt::ControlModifier : Qt::NoModifier);
+            QCOMPARE(f->magnification(), c.magnification);
+            QCOMPARE(f->edgeTolerance(), c.tolerance);
+        }
+        const float opacity = rulerState.toumeido;
+        release(f, h + QPointF(30, 10), Qt::LeftButton);
+        // After the drag the wheel over the bar is the opacity's again.
+        wheel(f, onBar(*f, 100), -120);
+        QVERIFY(rulerState.toumeido != opacity);
+        QCOMPARE(f->magnification(), 2);
     }
 
     void rightClickOnTheBarOpensTheMenuAtThePointer() {

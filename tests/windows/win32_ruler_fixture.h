@@ -50,10 +50,10 @@ class Win32Ruler : public ProgramTest {
                  MK_LBUTTON);
         send(WM_LBUTTONUP, {LONG(s.x + by.x), LONG(s.y + by.y)}, 0);
     }
-    void wheel(qm::PointF at, int delta) {
+    void wheel(qm::PointF at, int delta, WORD keys = 0) {
         const POINT s = f->screenPointOf(at);
         SetCursorPos(s.x, s.y);
-        PostMessageW(f->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(s.x, s.y));
+        PostMessageW(f->hwnd, WM_MOUSEWHEEL, MAKEWPARAM(keys, delta), MAKELPARAM(s.x, s.y));
         pump();
     }
     qm::PointF handleCentre() const {

@@ -78,6 +78,26 @@ TEST_F(Win32Ruler, AShiftDragSnapsToFifteenDegrees) {
     EXPECT_EQ(f->Rectangle1.RotationAngle, 45.0f);
 }
 
+#include "loupe_wheel_cases.inc"
+
+// During a handle drag the wheel sets the loupe's magnification, Ctrl+wheel the edges'
+// tolerance, as in the Qt build; the loupe is up.
+TEST_F(Win32Ruler, TheWheelDuringAHandleDragSetsTheLoupe) {
+    const qm::PointF from = handleCentre(), to{from.x + 30, from.y + 10};
+    post(WM_LBUTTONDOWN, from, MK_LBUTTON);
+    post(WM_MOUSEMOVE, to, MK_LBUTTON);
+    ASSERT_NE(f->loupeWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(f->loupeWindow()));
+    for (const auto& c : kLoupeWheelSteps) {
+        for (int i = 0; i < c.notches; ++i)
+            wheel(to, c.delta, WORD(MK_LBUTTON | (c.ctrl ? MK_CONTROL : 0)));
+        EXPECT_EQ(f->magnification(), c.magnification);
+        EXPECT_EQ(f->edgeTolerance(), c.tolerance);
+    }
+    post(WM_LBUTTONUP, to, 0);
+    EXPECT_FALSE(IsWindowVisible(f->loupeWindow()));
+}
+
 const char* const kQtTable[] = {
 #include "ruler_viewport_expected.inc"
 };
