@@ -289,14 +289,16 @@ void TForm1::rulerKey(qm::RulerKey key, bool shift) {
         geometryChanged(true); // cut to the desktop where the ruler now stands
         break;
     case KeyEffect::Turned:
-        kakudoSet(turnTo);
-        break; // as a typed angle
+        kakudoSet(turnTo); // as a typed angle
+        loupeAfterKey();   // the far end moved: a moment's look at where it is now
+        break;
     case KeyEffect::Lengthened:
         // As a drag of the handle: label and scale anew, then the handle to the far end
         // by the angle setter.
         lblkakudoKak(s.kakudo, Form2 ? Form2->lblText->font() : lblDmy->font(), s.mojIro);
         memoriKak(s.mojIro);
         kakudoSet(s.kakudo);
+        loupeAfterKey();
         break;
     }
 }

@@ -167,6 +167,8 @@ class TForm1 : public QWidget, public qm::RulerForm {
     // Ctrl+Right / Ctrl+Left: the far end to the next / previous edge of the screen's
     // pixels along the bar, or to the monitor's edge.
     void endToNextEdge(bool forward);
+    // After a key moved the far end: the loupe for a moment.
+    void loupeAfterKey();
 
     // Hit tests in form coordinates.
     using qm::RulerForm::barContains;

@@ -142,6 +142,10 @@ void TForm1::endToNextEdge(bool forward) {
         trackShown();
         kakudoSet(rulerState.kakudo);
     }
+    loupeAfterKey();
+}
+
+void TForm1::loupeAfterKey() {
     showLoupe(QCursor::pos());
-    loupeTimer_->start(kLoupeAfterKeyMs);
+    if (loupeTimer_) loupeTimer_->start(kLoupeAfterKeyMs);
 }

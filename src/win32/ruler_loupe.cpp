@@ -266,8 +266,6 @@ void TForm1::endToNextEdge(bool forward) {
     if (ux < -1e-12) reach = std::min(reach, (m.left - end.x) / ux);
     if (uy > 1e-12) reach = std::min(reach, (m.bottom - end.y) / uy);
     if (uy < -1e-12) reach = std::min(reach, (m.top - end.y) / uy);
-    POINT pointer;
-    GetCursorPos(&pointer);
     if (!(reach > 0) || reach > 1e8) return;
     const double fx = end.x + ux * reach, fy = end.y + uy * reach;
     RECT box{LONG(std::floor(std::min(end.x, fx))) - 1, LONG(std::floor(std::min(end.y, fy))) - 1,
@@ -287,6 +285,12 @@ void TForm1::endToNextEdge(bool forward) {
             kakudoSet(rulerState.kakudo);
         }
     }
+    loupeAfterKey();
+}
+
+void TForm1::loupeAfterKey() {
+    POINT pointer;
+    GetCursorPos(&pointer);
     showLoupe(pointer);
     SetTimer(hwnd, kLoupeTimer, kLoupeAfterKeyMs, nullptr);
 }

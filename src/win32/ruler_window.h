@@ -162,6 +162,8 @@ class TForm1 : public qm::RulerForm {
     // Ctrl+Right / Ctrl+Left: the far end to the next / previous edge of the screen's
     // pixels along the bar, or to the monitor's edge.
     void endToNextEdge(bool forward);
+    // After a key moved the far end: the loupe for a moment.
+    void loupeAfterKey();
     // The loupe for the far end as it is now, beside `pointer` (device pixels).
     void showLoupe(POINT pointer);
     static constexpr UINT_PTR kLoupeTimer = 2;

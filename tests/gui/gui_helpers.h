@@ -76,8 +76,8 @@ inline void dragOnScreen(QWidget* w, QPointF from, QPointF by, int steps = 4) {
 inline void wheel(QWidget* w, QPointF at, int delta, Qt::KeyboardModifiers keys = {}) {
     const QPointF local = windowPoint(w, at);
     const QPointF global = w->mapToGlobal(local);
-    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, keys,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), Qt::NoButton, keys, Qt::NoScrollPhase,
+                  false);
     QApplication::sendEvent(w, &e);
 }
 
