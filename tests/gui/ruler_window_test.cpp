@@ -191,6 +191,19 @@ class RulerWindowTest : public QObject {
         QCOMPARE(f->magnification(), 2);
     }
 
+    // A key that moves the far end shows the loupe for a moment; an arrow, which moves
+    // the whole ruler, does not.
+    void aKeyThatMovesTheFarEndShowsTheLoupeForAMoment() {
+        f->show();
+        QTest::keyClick(f, Qt::Key_Left);
+        QVERIFY(!f->loupe());
+        QTest::keyClick(f, Qt::Key_PageDown);
+        QVERIFY(f->loupe() && f->loupe()->isVisible() && !f->loupe()->away());
+        QTRY_VERIFY_WITH_TIMEOUT(f->loupe()->away(), 5000);
+        QTest::keyClick(f, Qt::Key_Plus);
+        QVERIFY(!f->loupe()->away());
+    }
+
     void rightClickOnTheBarOpensTheMenuAtThePointer() {
         f->show();
         const QPointF p = onBar(*f, 100);

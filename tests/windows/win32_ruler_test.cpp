@@ -98,6 +98,23 @@ TEST_F(Win32Ruler, TheWheelDuringAHandleDragSetsTheLoupe) {
     EXPECT_FALSE(IsWindowVisible(f->loupeWindow()));
 }
 
+// A key that moves the far end shows the loupe for a moment; an arrow, which moves the
+// whole ruler, does not, as in the Qt build.
+TEST_F(Win32Ruler, AKeyThatMovesTheFarEndShowsTheLoupeForAMoment) {
+    pressKey(f->hwnd, VK_LEFT, false);
+    EXPECT_EQ(f->loupeWindow(), nullptr);
+    pressKey(f->hwnd, VK_NEXT, false);
+    ASSERT_NE(f->loupeWindow(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(f->loupeWindow()));
+    for (int i = 0; i < 500 && IsWindowVisible(f->loupeWindow()); ++i) {
+        Sleep(10); // the moment passes on the ruler's timer, seen through its messages
+        pump();
+    }
+    EXPECT_FALSE(IsWindowVisible(f->loupeWindow()));
+    pressKey(f->hwnd, VK_ADD, false);
+    EXPECT_TRUE(IsWindowVisible(f->loupeWindow()));
+}
+
 const char* const kQtTable[] = {
 #include "ruler_viewport_expected.inc"
 };
