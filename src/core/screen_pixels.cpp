@@ -25,6 +25,41 @@ bool holds(const RectI& r, int x, int y) {
 }
 } // namespace
 
+namespace {
+RectI cut(int x0, int y0, int x1, int y1, const RectI& clip) {
+    x0 = std::max(x0, clip.x);
+    y0 = std::max(y0, clip.y);
+    x1 = std::min(x1, clip.x + clip.w);
+    y1 = std::min(y1, clip.y + clip.h);
+    return x1 > x0 && y1 > y0 ? RectI{x0, y0, x1 - x0, y1 - y0} : RectI{};
+}
+} // namespace
+
+RectI pixelsAround(PointD p, int r, const RectI& clip) {
+    if (!finite(p)) return {};
+    const int x = int(std::floor(p.x)), y = int(std::floor(p.y));
+    return cut(x - r, y - r, x + r + 1, y + r + 1, clip);
+}
+
+double reachInside(PointD from, PointD u, const RectI& area) {
+    if (!finite(from) || !finite(u) ||
+        !holds(area, int(std::floor(from.x)), int(std::floor(from.y))))
+        return 0;
+    double reach = std::numeric_limits<double>::infinity();
+    if (u.x > 1e-12) reach = std::min(reach, (area.x + area.w - from.x) / u.x);
+    if (u.x < -1e-12) reach = std::min(reach, (area.x - from.x) / u.x);
+    if (u.y > 1e-12) reach = std::min(reach, (area.y + area.h - from.y) / u.y);
+    if (u.y < -1e-12) reach = std::min(reach, (area.y - from.y) / u.y);
+    return std::isfinite(reach) && reach > 0 ? reach : 0;
+}
+
+RectI pixelsAlong(PointD a, PointD b, const RectI& clip) {
+    if (!finite(a) || !finite(b)) return {};
+    return cut(int(std::floor(std::min(a.x, b.x))) - 1, int(std::floor(std::min(a.y, b.y))) - 1,
+               int(std::ceil(std::max(a.x, b.x))) + 2, int(std::ceil(std::max(a.y, b.y))) + 2,
+               clip);
+}
+
 int steppedTolerance(int tolerance, int wheelDelta) {
     const int step = wheelDelta > 0 ? kEdgeToleranceStep : wheelDelta < 0 ? -kEdgeToleranceStep : 0;
     return std::clamp(tolerance + step, 0, kMaxEdgeTolerance);

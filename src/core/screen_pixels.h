@@ -67,6 +67,14 @@ std::optional<double> snapToEdge(const PixelView& image, PointD end, PointD u, i
 double nextEdge(const PixelView& image, PointD end, PointD u, bool forward, int tolerance,
                 double reach);
 
+// What the front ends read for these searches, in device pixels cut to `clip` (the
+// monitor): the pixels within `r` of `p`'s pixel (a snap); how far a ray from `from`
+// along `u` runs before it leaves `area` (0 when it does not start inside); the pixels
+// the segment from `a` to `b` may cross, with one to spare (a step to the next edge).
+RectI pixelsAround(PointD p, int r, const RectI& clip);
+double reachInside(PointD from, PointD u, const RectI& area);
+RectI pixelsAlong(PointD a, PointD b, const RectI& clip);
+
 // The loupe: `magnification` device pixels of the loupe a pixel of the screen, a
 // square about `side` device pixels wide beside the pointer.
 inline constexpr int kDefaultMagnification = 8, kMinMagnification = 2, kMaxMagnification = 16;

@@ -43,27 +43,34 @@ std::optional<std::vector<std::uint32_t>> readScreenBelow(const QRect& r,
     if (!c || r.isEmpty()) return std::nullopt;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     std::vector<std::uint32_t> out(std::size_t(r.width()) * r.height(), 0xFF808080u);
-    // The desktop first: where XWayland refuses it, nothing of the screen can be read.
-    auto rootImage = reply(xcb_get_image_reply(
-        c,
+    // Asked together, answered in one round trip: the desktop's image, its children, and
+    // the parent of each of our windows.
+    const auto rootCookie =
         xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, std::int16_t(r.x()), std::int16_t(r.y()),
-                      std::uint16_t(r.width()), std::uint16_t(r.height()), ~0u),
-        nullptr));
-    if (!rootImage) return std::nullopt;
-    paste(out, r.width(), rootImage.get(), 0, 0, r.width(), r.height(), rootImage->depth);
+                      std::uint16_t(r.width()), std::uint16_t(r.height()), ~0u);
+    const auto treeCookie = xcb_query_tree(c, root);
+    std::vector<xcb_query_tree_cookie_t> upCookies;
+    for (WId w : ours)
+        upCookies.push_back(xcb_query_tree(c, xcb_window_t(w)));
+    // Where XWayland refuses the desktop, nothing of the screen can be read.
+    auto rootImage = reply(xcb_get_image_reply(c, rootCookie, nullptr));
+    auto tree = reply(xcb_query_tree_reply(c, treeCookie, nullptr));
+    std::vector<xcb_window_t> excluded;
     // Our windows as the desktop holds them: a window manager puts each in a frame of its
     // own, which stands among the desktop's children in its place.
-    std::vector<xcb_window_t> excluded;
-    for (WId w : ours) {
-        xcb_window_t at = xcb_window_t(w);
-        for (int depth = 0; at && depth < 8; ++depth) {
-            excluded.push_back(at);
-            auto up = reply(xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr));
-            if (!up || up->parent == root || up->parent == XCB_WINDOW_NONE) break;
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        xcb_window_t at = xcb_window_t(ours[i]);
+        excluded.push_back(at);
+        auto up = reply(xcb_query_tree_reply(c, upCookies[i], nullptr));
+        for (int depth = 0; up && up->parent != root && up->parent != XCB_WINDOW_NONE && depth < 8;
+             ++depth) {
             at = up->parent;
+            excluded.push_back(at);
+            up = reply(xcb_query_tree_reply(c, xcb_query_tree(c, at), nullptr));
         }
     }
-    auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+    if (!rootImage) return std::nullopt;
+    paste(out, r.width(), rootImage.get(), 0, 0, r.width(), r.height(), rootImage->depth);
     if (!tree) return out;
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     const int n = xcb_query_tree_children_length(tree.get());

@@ -91,20 +91,24 @@ void TForm1::showLoupe(const LoupePicture& p) {
     loupe_->showPixels(p.layout, *p.pixels, p.screen.origin, p.screen.dpr);
 }
 
+namespace {
+qm::RectI rectI(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+} // namespace
+
 bool TForm1::snapEndToEdge(bool snapAngle) {
     const QPointF end = farEndGlobal();
     const DeviceScreen d = deviceScreenAt(end);
-    const QPointF endD = d.toDevice(end);
-    const int r = int(qm::kSnapReach) + 3;
-    const QRect box =
-        QRect(int(std::floor(endD.x())) - r, int(std::floor(endD.y())) - r, 2 * r + 1, 2 * r + 1) &
-        d.device;
-    const auto pixels = qm::ui::readScreenBelow(box, ownWindows());
-    if (!pixels || box.isEmpty()) return false;
-    const qm::PixelView view{pixels->data(), box.width(), box.height(), box.width()};
+    const QPointF e = d.toDevice(end);
+    const qm::RectI box =
+        qm::pixelsAround({e.x(), e.y()}, int(qm::kSnapReach) + 3, rectI(d.device));
+    const auto pixels = qm::ui::readScreenBelow(QRect(box.x, box.y, box.w, box.h), ownWindows());
+    if (!pixels) return false;
+    const qm::PixelView view{pixels->data(), box.w, box.h, box.w};
     const qm::PointF u = along();
     const auto by =
-        qm::snapToEdge(view, {endD.x() - box.x(), endD.y() - box.y()}, {u.x, u.y}, edgeTolerance_);
+        qm::snapToEdge(view, {e.x() - box.x, e.y() - box.y}, {u.x, u.y}, edgeTolerance_);
     if (!by || *by == 0) return false;
     return moveEndAlong(rulerState, *by / d.dpr, snapAngle);
 }
@@ -112,35 +116,25 @@ bool TForm1::snapEndToEdge(bool snapAngle) {
 void TForm1::endToNextEdge(bool forward) {
     const QPointF end = farEndGlobal();
     const DeviceScreen d = deviceScreenAt(end);
-    const QPointF endD = d.toDevice(end);
+    const QPointF e = d.toDevice(end);
     const qm::PointF u = along();
-    const double ux = forward ? u.x : -u.x, uy = forward ? u.y : -u.y;
-    // How far the line runs on this monitor from the end.
-    double reach = 1e9;
-    const QRectF m(d.device);
-    if (ux > 1e-12) reach = std::min(reach, (m.right() + 1 - endD.x()) / ux);
-    if (ux < -1e-12) reach = std::min(reach, (m.left() - endD.x()) / ux);
-    if (uy > 1e-12) reach = std::min(reach, (m.bottom() + 1 - endD.y()) / uy);
-    if (uy < -1e-12) reach = std::min(reach, (m.top() - endD.y()) / uy);
-    if (!(reach > 0) || reach > 1e8) return;
-    const QPointF far(endD.x() + ux * reach, endD.y() + uy * reach);
-    const QRect box = QRect(QPoint(int(std::floor(std::min(endD.x(), far.x()))) - 1,
-                                   int(std::floor(std::min(endD.y(), far.y()))) - 1),
-                            QPoint(int(std::ceil(std::max(endD.x(), far.x()))) + 1,
-                                   int(std::ceil(std::max(endD.y(), far.y()))) + 1)) &
-                      d.device;
-    const auto pixels = qm::ui::readScreenBelow(box, ownWindows());
-    if (!pixels || box.isEmpty()) {
-        showLoupe(QCursor::pos());
-        return;
-    }
-    const qm::PixelView view{pixels->data(), box.width(), box.height(), box.width()};
-    const double by = qm::nextEdge(view, {endD.x() - box.x(), endD.y() - box.y()}, {u.x, u.y},
-                                   forward, edgeTolerance_, reach);
-    if (by != 0 && moveEndAlong(rulerState, by / d.dpr, false)) {
-        // As a key's new length: the handle to the far end by the angle setter.
-        trackShown();
-        kakudoSet(rulerState.kakudo);
+    const qm::PointD from{e.x(), e.y()}, dir{forward ? u.x : -u.x, forward ? u.y : -u.y};
+    const double reach = qm::reachInside(from, dir, rectI(d.device));
+    if (reach == 0) return;
+    const qm::RectI box =
+        qm::pixelsAlong(from, {from.x + dir.x * reach, from.y + dir.y * reach}, rectI(d.device));
+    const auto pixels = qm::ui::readScreenBelow(QRect(box.x, box.y, box.w, box.h), ownWindows());
+    if (pixels) {
+        const qm::PixelView view{pixels->data(), box.w, box.h, box.w};
+        const double by = qm::nextEdge(view, {from.x - box.x, from.y - box.y}, {u.x, u.y}, forward,
+                                       edgeTolerance_, reach);
+        if (by != 0 && moveEndAlong(rulerState, by / d.dpr, false)) {
+            // As a key's new length: label and scale anew, the handle to the far end.
+            lblkakudoKak(rulerState.kakudo, Form2 ? Form2->lblText->font() : lblDmy->font(),
+                         rulerState.mojIro);
+            memoriKak(rulerState.mojIro);
+            kakudoSet(rulerState.kakudo);
+        }
     }
     loupeAfterKey();
 }

@@ -159,10 +159,15 @@ void TForm1::mouseMove(WPARAM wp) {
         dragHandleTo(*handleDrag_, p);
         // With Shift the angle snaps to 15° steps.
         const bool shift = (wp & MK_SHIFT) != 0;
-        if (!Selection1Track({float(screen.x / scale_), float(screen.y / scale_)}, shift))
+        bool changed =
+            track(rulerState, {float(screen.x / scale_), float(screen.y / scale_)}, shift);
+        // With Ctrl the end snaps to the nearest edge of the screen's pixels; the window
+        // is then drawn once for both.
+        if (wp & MK_CONTROL) changed = snapEndToEdge(shift) || changed;
+        if (changed)
+            trackShown();
+        else
             geometryChanged();
-        // With Ctrl the end snaps to the nearest edge of the screen's pixels.
-        if (wp & MK_CONTROL) snapEndToEdge(shift);
         showLoupe(screen);
         return;
     }

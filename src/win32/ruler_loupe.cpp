@@ -3,6 +3,7 @@
 
 #include "forms.h"
 #include "forms_parts.h"
+#include "ruler_parts.h"
 #include "win_util.h"
 
 #include <windows.h>
@@ -50,27 +51,22 @@ std::optional<std::vector<std::uint32_t>> readScreen(const RECT& r) {
     HDC screen = GetDC(nullptr);
     if (!screen) return std::nullopt;
     HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h; // top-down
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    HBITMAP dib = nullptr;
+    HGDIOBJ first = nullptr;
     void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     std::optional<std::vector<std::uint32_t>> out;
-    if (mem && dib) {
-        HGDIOBJ old = SelectObject(mem, dib);
-        if (BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY)) {
-            const auto* p = static_cast<const std::uint32_t*>(bits);
-            out.emplace(p, p + std::size_t(w) * h);
-            for (auto& px : *out)
-                px |= 0xFF000000u;
-        }
-        SelectObject(mem, old);
+    if (mem && qm::win::ruler::replaceDib(mem, w, h, dib, first, bits) &&
+        BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY)) {
+        const auto* p = static_cast<const std::uint32_t*>(bits);
+        out.emplace(p, p + std::size_t(w) * h);
+        for (auto& px : *out)
+            px |= 0xFF000000u;
+    }
+    if (mem) {
+        if (first) SelectObject(mem, first);
+        DeleteDC(mem);
     }
     if (dib) DeleteObject(dib);
-    if (mem) DeleteDC(mem);
     ReleaseDC(nullptr, screen);
     return out;
 }
@@ -236,46 +232,40 @@ LRESULT CALLBACK TForm1::loupeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     return 0;
 }
 
+namespace {
+qm::RectI rectI(const RECT& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+RECT rectOf(const qm::RectI& r) {
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+} // namespace
+
 bool TForm1::snapEndToEdge(bool snapAngle) {
     const qm::PointD end = farEndDevice();
-    const int r = int(qm::kSnapReach) + 3;
-    const int ex = int(std::floor(end.x)), ey = int(std::floor(end.y));
-    RECT box{ex - r, ey - r, ex + r + 1, ey + r + 1};
-    const RECT m = monitorDevice(end);
-    IntersectRect(&box, &box, &m);
-    const auto pixels = readBelow(box);
+    const qm::RectI box = qm::pixelsAround(end, int(qm::kSnapReach) + 3, rectI(monitorDevice(end)));
+    const auto pixels = readBelow(rectOf(box));
     if (!pixels) return false;
-    const int w = box.right - box.left, h = box.bottom - box.top;
-    const qm::PixelView view{pixels->data(), w, h, w};
+    const qm::PixelView view{pixels->data(), box.w, box.h, box.w};
     const qm::PointF u = along();
     const auto by =
-        qm::snapToEdge(view, {end.x - box.left, end.y - box.top}, {u.x, u.y}, edgeTolerance_);
+        qm::snapToEdge(view, {end.x - box.x, end.y - box.y}, {u.x, u.y}, edgeTolerance_);
     if (!by || *by == 0) return false;
-    if (!moveEndAlong(rulerState, *by / scale_, snapAngle)) return false;
-    trackShown();
-    return true;
+    return moveEndAlong(rulerState, *by / scale_, snapAngle);
 }
 
 void TForm1::endToNextEdge(bool forward) {
     const qm::PointD end = farEndDevice();
-    const RECT m = monitorDevice(end);
+    const qm::RectI m = rectI(monitorDevice(end));
     const qm::PointF u = along();
-    const double ux = forward ? u.x : -u.x, uy = forward ? u.y : -u.y;
-    double reach = 1e9;
-    if (ux > 1e-12) reach = std::min(reach, (m.right - end.x) / ux);
-    if (ux < -1e-12) reach = std::min(reach, (m.left - end.x) / ux);
-    if (uy > 1e-12) reach = std::min(reach, (m.bottom - end.y) / uy);
-    if (uy < -1e-12) reach = std::min(reach, (m.top - end.y) / uy);
-    if (!(reach > 0) || reach > 1e8) return;
-    const double fx = end.x + ux * reach, fy = end.y + uy * reach;
-    RECT box{LONG(std::floor(std::min(end.x, fx))) - 1, LONG(std::floor(std::min(end.y, fy))) - 1,
-             LONG(std::ceil(std::max(end.x, fx))) + 1, LONG(std::ceil(std::max(end.y, fy))) + 1};
-    IntersectRect(&box, &box, &m);
-    if (const auto pixels = readBelow(box)) {
-        const int w = box.right - box.left, h = box.bottom - box.top;
-        const qm::PixelView view{pixels->data(), w, h, w};
-        const double by = qm::nextEdge(view, {end.x - box.left, end.y - box.top}, {u.x, u.y},
-                                       forward, edgeTolerance_, reach);
+    const qm::PointD dir{forward ? u.x : -u.x, forward ? u.y : -u.y};
+    const double reach = qm::reachInside(end, dir, m);
+    if (reach == 0) return;
+    const qm::RectI box = qm::pixelsAlong(end, {end.x + dir.x * reach, end.y + dir.y * reach}, m);
+    if (const auto pixels = readBelow(rectOf(box))) {
+        const qm::PixelView view{pixels->data(), box.w, box.h, box.w};
+        const double by = qm::nextEdge(view, {end.x - box.x, end.y - box.y}, {u.x, u.y}, forward,
+                                       edgeTolerance_, reach);
         if (by != 0 && moveEndAlong(rulerState, by / scale_, false)) {
             // As a key's new length: label and scale anew, the handle to the far end.
             if (Form2) {

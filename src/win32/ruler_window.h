@@ -211,7 +211,8 @@ class TForm1 : public qm::RulerForm {
     void hideLoupe();
     // What a track's change shows anew: the current angle, the label, the scale, the window.
     void trackShown();
-    // Ctrl during a handle drag: the end to the nearest edge within reach.
+    // Ctrl during a handle drag: the end to the nearest edge within reach (the form
+    // only; the caller draws it). True when the end moved.
     bool snapEndToEdge(bool snapAngle);
     static LRESULT CALLBACK loupeProc(HWND, UINT, WPARAM, LPARAM);
     struct WindowDrag {

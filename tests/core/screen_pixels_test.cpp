@@ -294,3 +294,19 @@ TEST(Loupe, StaysPutWhileStillBesideThePointer) {
         EXPECT_EQ(l.source.x + l.framedX, int(std::floor(c.end.x)));
     }
 }
+
+// What the front ends read for a snap and for a step to the next edge.
+TEST(Edges, TheRegionsReadForASearch) {
+    const qm::RectI monitor{0, 0, 1920, 1080};
+    EXPECT_EQ(qm::pixelsAround({100.5, 200.9}, 15, monitor), (qm::RectI{85, 185, 31, 31}));
+    EXPECT_EQ(qm::pixelsAround({5, 1075}, 15, monitor), (qm::RectI{0, 1060, 21, 20}));
+    EXPECT_EQ(qm::pixelsAround({-100, -100}, 15, monitor), (qm::RectI{}));
+    const double s = std::sqrt(0.5);
+    EXPECT_NEAR(qm::reachInside({1000, 540}, {1, 0}, monitor), 920, 1e-9);
+    EXPECT_NEAR(qm::reachInside({1000, 540}, {-1, 0}, monitor), 1000, 1e-9);
+    EXPECT_NEAR(qm::reachInside({1000, 540}, {s, s}, monitor), 540 / s, 1e-9);
+    EXPECT_EQ(qm::reachInside({2000, 540}, {1, 0}, monitor), 0); // off the monitor
+    EXPECT_EQ(qm::reachInside({1000, 540}, {0, 0}, monitor), 0);
+    EXPECT_EQ(qm::pixelsAlong({1000.5, 540.5}, {1920, 540.5}, monitor),
+              (qm::RectI{999, 539, 921, 4}));
+}
