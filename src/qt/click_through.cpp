@@ -134,6 +134,25 @@ class ReleaseWatch : public QAbstractNativeEventFilter {
     std::vector<std::function<void()>> waiting_;
 };
 
+// Hears the X server's word that one window has a new place or size.
+class ConfigureWatch : public QAbstractNativeEventFilter {
+  public:
+    ConfigureWatch(xcb_window_t w, std::function<void(int, int)> placed)
+        : w_(w), placed_(std::move(placed)) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return false;
+        const auto* n = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+        if (n->window == w_ && placed_) placed_(n->width, n->height);
+        return false; // Qt's own handling goes on
+    }
+
+  private:
+    xcb_window_t w_;
+    std::function<void(int, int)> placed_;
+};
+
 ReleaseWatch* releaseWatch() {
     static ReleaseWatch* watch = []() -> ReleaseWatch* {
         xcb_connection_t* c = x11Connection();
@@ -178,6 +197,28 @@ bool whenButtonsReleased(std::function<void()> f) {
 #else
     (void)f;
     return false;
+#endif
+}
+
+bool placesAreTheManagers() {
+#ifdef QM_HAVE_XCB_SHAPE
+    if (!clickThroughActive()) return false;
+    xcb_connection_t* c = x11Connection();
+    return c && managed(c);
+#else
+    return false;
+#endif
+}
+
+void watchConfigures(QWidget* window, std::function<void(int, int)> placed) {
+#ifdef QM_HAVE_XCB_SHAPE
+    xcb_connection_t* c = x11Connection();
+    if (!clickThroughActive() || !c) return;
+    QCoreApplication::instance()->installNativeEventFilter(
+        new ConfigureWatch(xcb_window_t(window->winId()), std::move(placed)));
+#else
+    (void)window;
+    (void)placed;
 #endif
 }
 
@@ -268,6 +309,18 @@ bool clickThroughActive() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 #else
     return false;
+#endif
+}
+
+void keepPixelsOnScreen(QWidget* window) {
+#ifdef QM_HAVE_XCB_SHAPE
+    xcb_connection_t* c = x11Connection();
+    if (!c) return;
+    const uint32_t gravity = XCB_GRAVITY_STATIC;
+    xcb_change_window_attributes(c, xcb_window_t(window->winId()), XCB_CW_BIT_GRAVITY, &gravity);
+    xcb_flush(c);
+#else
+    (void)window;
 #endif
 }
 

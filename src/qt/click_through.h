@@ -27,6 +27,19 @@ bool clickThroughActive();
 bool pointerButtonsHeld();
 bool whenButtonsReleased(std::function<void()> f);
 
+// Keeps the window's pixels where they stand on the screen while the window grows or
+// moves, until it is painted again (X's static bit gravity): a viewport that grows to the
+// left or up would otherwise show the ruler shifted, or not at all, for a frame.
+void keepPixelsOnScreen(QWidget* window);
+
+// Whether the window's places are a window manager's to make (an X window manager
+// runs): a place asked for is taken a moment later, at the window's ConfigureNotify.
+bool placesAreTheManagers();
+
+// Calls `placed` with the window's size in device pixels at each ConfigureNotify the X
+// server sends for it.
+void watchConfigures(QWidget* window, std::function<void(int, int)> placed);
+
 // Sets the window's _NET_WM_WINDOW_TYPE list (before it is mapped).
 void setWindowTypes(QWidget* window, const std::vector<const char*>& types);
 

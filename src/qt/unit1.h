@@ -5,6 +5,7 @@
 #pragma once
 
 #include "desktop.h"
+#include "drawn_place.h"
 #include "handle_geometry.h"
 #include "language.h"
 #include "place_record.h"
@@ -181,6 +182,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     }
     // What the pointer may reach (bar polygon and handle), in window coordinates.
     QRegion inputRegion() const;
+    QRegion inputRegion(const qm::Viewport& v) const; // for the window at that place
     // What the bar and handle cover, in form coordinates, for repaints.
     QRegion paintedRegion() const;
 
@@ -230,6 +232,14 @@ class TForm1 : public QWidget, public qm::RulerForm {
     // The viewport as placed: never a monitor's exact rectangle (see notMonitorSized).
     qm::Viewport notFullScreen(qm::Viewport v) const;
     QPoint viewportOffset() const { return {viewport_.rect.x, viewport_.rect.y}; }
+    // The viewport the window stands at, which the ruler is drawn and shaped for: under
+    // a window manager the one asked for only once the window's ConfigureNotify says so.
+    qm::DrawnPlace drawnPlace_;
+    const qm::Viewport& drawnViewport() const {
+        return drawnPlace_.inFlight() ? drawnPlace_.drawn() : viewport_;
+    }
+    qm::DrawnPlace::Size deviceSize(const qm::Viewport& v) const;
+    void placeReported(qm::DrawnPlace::Size device);
     // Repaints a region given in form coordinates.
     void updateForm(const QRegion& formRegion);
     // The bar and the handle as convex shapes; painting covers the handle's square,

@@ -192,6 +192,10 @@ void TForm1::showEvent(QShowEvent* e) {
     // type and read the next one).
     qm::setWindowTypes(
         this, {"_KDE_NET_WM_WINDOW_TYPE_CRITICAL_NOTIFICATION", "_NET_WM_WINDOW_TYPE_NORMAL"});
+    qm::keepPixelsOnScreen(this);
+    qm::watchConfigures(this, [this](int w, int h) {
+        qm::guarded([&] { placeReported({w, h}); });
+    });
     // A window manager started or ended later: the shapes made again for it.
     qm::watchWindowManager([this] {
         qm::guarded([&] {

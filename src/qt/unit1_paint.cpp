@@ -164,15 +164,26 @@ std::vector<qm::Convex> TForm1::shapes(bool forPainting) const {
 }
 
 QRegion TForm1::inputRegion() const {
+    // While a place is in flight a manager's frame may still be shaped as the window
+    // was, or already as it will be: the shape holds the ruler in both.
+    if (!drawnPlace_.inFlight()) return inputRegion(viewport_);
+    QRegion region;
+    for (const qm::Viewport& v : drawnPlace_.possible())
+        region |= inputRegion(v);
+    return region;
+}
+
+QRegion TForm1::inputRegion(const qm::Viewport& v) const {
     // The shapes in the window's coordinates, cut to the window.
     auto inWindow = shapes(false);
-    const float dx = float(viewport_.rect.x), dy = float(viewport_.rect.y);
+    const qm::RectI& at = v.rect;
+    const float dx = float(at.x), dy = float(at.y);
     for (auto& shape : inWindow)
         for (auto& p : shape) {
             p.x -= dx;
             p.y -= dy;
         }
-    return toRegion(qm::bandCover(inWindow, 1, 0, viewport_.rect.w, viewport_.rect.h));
+    return toRegion(qm::bandCover(inWindow, 1, 0, at.w, at.h));
 }
 
 QRegion TForm1::paintedRegion() const {
@@ -188,6 +199,7 @@ void TForm1::geometryChanged(bool fit) {
     if (placeOf(v) != geometry()) {
         placeWindow(v); // repaints the whole window
     } else {
+        drawnPlace_.asked(v, deviceSize(v), qm::DrawnPlace::Given::PlaceKept);
         viewport_ = v;
         updateForm(lastPainted_ | now);
     }
@@ -211,6 +223,9 @@ qm::Viewport TForm1::notFullScreen(qm::Viewport v) const {
 }
 
 void TForm1::placeWindow(const qm::Viewport& v) {
+    drawnPlace_.asked(v, deviceSize(v),
+                      qm::placesAreTheManagers() && isVisible() ? qm::DrawnPlace::Given::ByManager
+                                                                : qm::DrawnPlace::Given::AtOnce);
     viewport_ = v;
     placedDpr_ = devicePixelRatioF();
     placedSize_ = QSize(v.rect.w, v.rect.h);
@@ -219,16 +234,30 @@ void TForm1::placeWindow(const qm::Viewport& v) {
     update();
 }
 
+qm::DrawnPlace::Size TForm1::deviceSize(const qm::Viewport& v) const {
+    const qreal dpr = devicePixelRatioF();
+    return {qRound(v.rect.w * dpr), qRound(v.rect.h * dpr)};
+}
+
+void TForm1::placeReported(qm::DrawnPlace::Size device) {
+    if (!drawnPlace_.reported(device)) return;
+    update();
+    if (isVisible()) qm::applyClickThrough(this, inputRegion());
+}
+
 void TForm1::updateForm(const QRegion& formRegion) {
-    update(formRegion.translated(-viewportOffset()));
+    const qm::RectI& at = drawnViewport().rect;
+    update(formRegion.translated(-at.x, -at.y));
 }
 
 QPointF TForm1::windowPoint(QPointF formPoint) const {
-    return formPoint - QPointF(viewportOffset());
+    const qm::RectI& at = drawnViewport().rect;
+    return formPoint - QPointF(at.x, at.y);
 }
 
 QRect TForm1::windowRect(const QRect& formRect) const {
-    return formRect.translated(-viewportOffset());
+    const qm::RectI& at = drawnViewport().rect;
+    return formRect.translated(-at.x, -at.y);
 }
 
 QPointF TForm1::formPointAt(QPointF globalPoint) const {
@@ -239,7 +268,8 @@ QPointF TForm1::formPointAt(QPointF globalPoint) const {
 
 void TForm1::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.translate(-QPointF(viewportOffset())); // paint in form coordinates
+    const qm::RectI& at = drawnViewport().rect;
+    p.translate(-QPointF(at.x, at.y)); // paint in form coordinates
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

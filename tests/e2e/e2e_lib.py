@@ -262,6 +262,45 @@ class LiveScreen:
         return self.session.whole_screenshot().where(colour, tolerance, step)
 
 
+class FrameWatch:
+    """Reads a box of the screen over and over on a connection of its own until
+    stopped: for each read, how many of its pixels (every second one each way) are
+    near `colour`. What a compositing manager showed between two moments, frame by
+    frame, not one picture taken after a pause."""
+
+    def __init__(self, session, box, colour, tolerance=8):
+        self.counts, self._stop = [], threading.Event()
+        self._args = (session.display.encode(), box, colour, tolerance)
+        self._thread = threading.Thread(target=self._watch, daemon=True)
+        self._thread.start()
+
+    def _watch(self):
+        display, (x0, y0, w, h), colour, tolerance = self._args
+        x11 = _xlib()
+        d = x11.XOpenDisplay(display)
+        root = x11.XDefaultRootWindow(d)
+        try:
+            while not self._stop.is_set():
+                image = x11.XGetImage(d, root, x0, y0, w, h, 0xFFFFFFFF, 2)
+                if not image:
+                    continue
+                count = 0
+                for y in range(0, h, 2):
+                    for x in range(0, w, 2):
+                        v = x11.XGetPixel(image, x, y)
+                        count += near(((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF), colour,
+                                      tolerance)
+                x11.XDestroyImage(image)
+                self.counts.append(count)
+        finally:
+            x11.XCloseDisplay(d)
+
+    def stop(self):
+        self._stop.set()
+        self._thread.join()
+        return self.counts
+
+
 class Screenshot:
     """A binary PPM (P6) of the root window."""
 

@@ -1,12 +1,13 @@
 """The ruler's window covers only the ruler: during one long drag of the handle that
 stretches the bar from 300 to 1500 units while turning it through a full circle, every
-screenshot shows the whole bar at the pointer's angle, never cut off or shifted."""
+screenshot shows the whole bar at the pointer's angle, never cut off or shifted; and no
+frame in between shows it gone while its window grows."""
 
 import math
 import unittest
 
-from e2e_lib import (BAR_ALPHA, BAR_PLAIN, E2ETest, GREEN_YELLOW, ROOT_GREY, Program, bar_point,
-                     blend, near, wait_for)
+from e2e_lib import (BAR_ALPHA, BAR_PLAIN, E2ETest, FrameWatch, GREEN_YELLOW, ROOT_GREY, Program,
+                     bar_point, blend, near, wait_for)
 
 SIDE = 3200  # room for a 1500-unit bar and its handle on every side of the centre
 PIVOT = (SIDE // 2, SIDE // 2)
@@ -58,6 +59,36 @@ class ViewportRoad(E2ETest):
         self.assert_whole_bar(shot, math.degrees(math.atan2(y - PIVOT[1], x - PIVOT[0])),
                               math.hypot(x - PIVOT[0], y - PIVOT[1]) - 25, "at rest")
         self.assertEqual(checked, 6)
+        program.proc.kill()
+
+    def test_no_frame_without_the_ruler_while_its_window_grows(self):
+        program = Program(self.session)
+        self.addCleanup(lambda: program.proc.poll() is None and program.proc.kill())
+        bar = blend(GREEN_YELLOW, BAR_ALPHA)
+        wait_for(lambda: near(self.session.screenshot().pixel(*bar_point(150, BAR_PLAIN, START_ANGLE, PIVOT)),
+                              bar), what="the bar on screen")
+        # The bar's first 100 units lie in this box at every angle: some 1,200 of its
+        # pixels counted, and none where a frame shows the window grown but not yet drawn
+        # (or drawn shifted by the growth).
+        half = 100
+        watch = FrameWatch(self.session, (PIVOT[0] - half, PIVOT[1] - half, 2 * half, 2 * half), bar)
+        try:
+            hx, hy = PIVOT[0] + 325, PIVOT[1] + 25
+            self.session.xdotool("mousemove", hx, hy, "sleep", 0.1, "mousedown", 1)
+            start_r, steps = math.hypot(325, 25), 60
+            for i in range(1, steps + 1):  # out to 1,300 units, turning through 300°
+                r = start_r + (1325 - start_r) * i / steps
+                a = math.radians(START_ANGLE + 300 * i / steps)
+                self.session.xdotool("mousemove", round(PIVOT[0] + r * math.cos(a)),
+                                     round(PIVOT[1] + r * math.sin(a)), "sleep", 0.03)
+            self.session.xdotool("mouseup", 1, "sleep", 0.5)
+        finally:
+            counts = watch.stop()
+        self.assertGreater(len(counts), 50, "too few frames read to tell")
+        empty = [i for i, c in enumerate(counts) if c < 600]
+        self.assertFalse(empty, f"{len(empty)} of {len(counts)} reads of the screen without the "
+                         f"bar by its zero point: {[counts[i] for i in empty][:10]}, around "
+                         f"{[counts[max(0, i - 1)] for i in empty][:10]} before")
         program.proc.kill()
 
 
