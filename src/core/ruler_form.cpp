@@ -4,8 +4,10 @@
 #include "viewport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace qm {
 
@@ -253,16 +255,46 @@ void RulerForm::dragHandleTo(const HandleDrag& d, PointF now) {
 }
 
 RulerGeometry RulerForm::rulerGeometry() const {
-    // Nothing off every monitor needs drawing: the window stays on the desktop, where
-    // no window manager has reason to move it.
-    const RectI b = desktop_.bounds();
-    return {{Rectangle1.X, Rectangle1.Y},
-            Rectangle1.Width,
-            Rectangle1.Height,
-            handleRect(),
-            clientWidth_,
-            clientHeight_,
-            {b.x - left_, b.y - top_, b.w, b.h}};
+    RulerGeometry g{{Rectangle1.X, Rectangle1.Y},
+                    Rectangle1.Width,
+                    Rectangle1.Height,
+                    handleRect(),
+                    clientWidth_,
+                    clientHeight_,
+                    {}};
+    // Nothing off every monitor needs drawing: the window stays on the monitors the
+    // ruler stands on, where no window manager has reason to move it. Not across onto
+    // a monitor beside them that the ruler does not reach: a manager pushes a window
+    // grown across a monitor's edge back onto one monitor, and the ruler with it.
+    const RectI tight = tightViewport(g, Rectangle1.RotationAngle).rect;
+    // Monitors of differing scales do not meet edge to edge in logical units (each
+    // keeps its origin, its size is scaled), and a window on its way from one to the
+    // other stands in neither's units: there the whole desktop's bounds.
+    const auto& monitors = desktop_.monitors();
+    const bool oneScale = std::all_of(monitors.begin(), monitors.end(), [&](const Monitor& m) {
+        return m.scale == monitors.front().scale;
+    });
+    // In 64 bits: a monitor's far edge may lie beyond what an int holds.
+    using L = long long;
+    const L onL = L(tight.x) + left_, onT = L(tight.y) + top_;
+    const L onR = onL + tight.w, onB = onT + tight.h;
+    std::optional<std::array<L, 4>> b; // left, top, right, bottom
+    for (const Monitor& m : oneScale ? monitors : std::vector<Monitor>{}) {
+        const L l = m.rect.x, t = m.rect.y, r = l + m.rect.w, bt = t + m.rect.h;
+        if (l >= onR || onL >= r || t >= onB || onT >= bt) continue;
+        b = b ? std::array<L, 4>{std::min((*b)[0], l), std::min((*b)[1], t), std::max((*b)[2], r),
+                                 std::max((*b)[3], bt)}
+              : std::array<L, 4>{l, t, r, bt};
+    }
+    const RectI all = desktop_.bounds();
+    if (!b) b = std::array<L, 4>{all.x, all.y, L(all.x) + all.w, L(all.y) + all.h};
+    const auto toInt = [](L v) {
+        return int(std::clamp<L>(v, std::numeric_limits<int>::min() / 2,
+                                 std::numeric_limits<int>::max() / 2));
+    };
+    g.desktop = {toInt((*b)[0] - left_), toInt((*b)[1] - top_), toInt((*b)[2] - (*b)[0]),
+                 toInt((*b)[3] - (*b)[1])};
+    return g;
 }
 
 } // namespace qm

@@ -370,6 +370,39 @@ TEST(DesktopViewport, StaysOnTheMonitors) {
     EXPECT_GT(lost.rect.h, 0);
 }
 
+// A ruler on one monitor gets a window on that monitor alone, even beside another: a
+// window manager pushes a window grown across a monitor's edge back onto one monitor,
+// and the ruler with it. A ruler across the edge gets a window on both.
+TEST(DesktopViewport, StaysOnTheMonitorsTheRulerStandsOn) {
+    for (const bool left : {false, true}) {
+        const Monitor other{{left ? -1920 : 1920, 0, 1920, 1080}};
+        qm::RulerForm f = made(Desktop({kMain, other}));
+        // The zero point 400 from the primary's edge next to monitor 2: the ruler (300
+        // long, turned toward that edge) ends short of it, its square at rest does not.
+        f.placePivotAt(left ? 400 : 1520, 540);
+        qm::RulerState s;
+        s.kakudo = left ? 180 : 0;
+        f.Rectangle1.RotationAngle = s.kakudo;
+        f.keepHandleOnDesktop(s);
+        const auto onScreen = [&](const qm::Viewport& v) {
+            return qm::RectI{f.Left() + v.rect.x, f.Top() + v.rect.y, v.rect.w, v.rect.h};
+        };
+        const qm::RectI rest = onScreen(qm::fitViewport(f.rulerGeometry()));
+        EXPECT_GE(rest.x, 0) << left;
+        EXPECT_LE(rest.x + rest.w, 1920) << left;
+        EXPECT_GT(rest.w, 700) << left << ": still the ruler's square";
+        // Stretched across onto monitor 2: the window reaches it.
+        f.Rectangle1.Width = 900;
+        f.Selection1.X = left ? f.Rectangle1.X - 900 - f.Selection1.Width / 2
+                              : f.Rectangle1.X + 900 - f.Selection1.Width / 2;
+        const qm::RectI across = onScreen(qm::fitViewport(f.rulerGeometry()));
+        if (left)
+            EXPECT_LT(across.x, 0);
+        else
+            EXPECT_GT(across.x + across.w, 1920);
+    }
+}
+
 // A window of a monitor's exact size is taken for a full-screen one by some managers:
 // it loses one unit where the ruler leaves the most room; any other place stays.
 TEST(DesktopViewport, NoWindowIsAMonitorsExactSize) {

@@ -227,6 +227,26 @@ class MonitorRoads:
                  timeout=30, what="the whole ruler back on the primary")
 
 
+    def test_a_monitor_back_beside_the_ruler_leaves_it_where_it_is(self):
+        program = self.start()
+        self.bar_at(START_ANGLE, self.primary_centre)
+        there = self.drag_bar(self.primary_centre, (self.to_monitor_2, 0))
+        self.bar_at(START_ANGLE, there)
+        self.session.xrandr("--output", "DUMMY1", "--off")
+        alongs = (5, 100, 250)
+        zero = wait_for(lambda: self.ruler_back_on_row(there[1], alongs), timeout=30,
+                        what="the whole ruler back on the primary")
+        # Monitor 2 back beside it: the ruler stays where it is and answers there. (Its
+        # window grown across onto monitor 2 was pushed back onto the primary by the
+        # window manager, the ruler with it.)
+        self.session.xrandr("--output", "DUMMY1", "--mode", "1920x1080", "--right-of", "DUMMY0")
+        wait_for(lambda: "Monitors: 2" in self.session.xrandr("--listmonitors"), what="two monitors")
+        self.click_bar((zero, there[1]))
+        self.session.xdotool("key", "shift+Right", "sleep", 0.3, "mousemove", 10, 10)
+        wait_for(lambda: self.ruler_back_on_row(there[1], alongs) == zero + 10, timeout=10,
+                 what=f"the ruler 10 right of {zero} after monitor 2 came back")
+        self.quit_from_the_menu(program, (zero + 10, there[1]))
+
 class QtOnTwoMonitors(MonitorRoads, E2ETest):
     name = "qt"
     window_name = "^Quillmark$"
@@ -248,6 +268,8 @@ class Monitor2Left:
     test_a_click_beside_the_bar_leaves_the_keyboard_to_the_window_below = None
     # The primary's left edge is no edge of the desktop here.
     test_a_sliver_moved_by_someone_else_is_the_whole_ruler_again = None
+    # X moves the primary again when monitor 2 comes back on its left.
+    test_a_monitor_back_beside_the_ruler_leaves_it_where_it_is = None
 
 
 class QtMonitor2Left(Monitor2Left, QtOnTwoMonitors):
