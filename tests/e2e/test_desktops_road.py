@@ -39,6 +39,7 @@ class DesktopRoads:
     desktop = None
     move_modifier = None  # the key of the manager's own window move, where it can be driven
     drag_fault = None  # a fault not yet mended that stops the drag road, said when skipped
+    started_over_full_screen_fault = None
 
     def setUp(self):
         super().setUp()
@@ -148,6 +149,22 @@ class DesktopRoads:
         self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-full-screen-key")
         program.kill()
 
+    def test_started_over_a_focused_full_screen_window(self):
+        if self.started_over_full_screen_fault:
+            self.skipTest(self.started_over_full_screen_fault)
+        self.inside.spawn([CLICKLOG, "full"])
+        wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                         "^clicklog$"], env=self.nested.env,
+                                        capture_output=True).returncode == 0,
+                 what="the full-screen window")
+        self.click(200, 200)
+        program = self.start()
+        self.bar_at(self.centre, name=f"{self.desktop}-started-over-full-screen")
+        self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
+        self.session.xdotool("key", "shift+Right")
+        self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-started-key")
+        program.kill()
+
 
     def test_a_managers_modifier_drag_beside_the_bar_moves_the_window_below(self):
         if not self.move_modifier:
@@ -205,6 +222,9 @@ class WindowsRoads(DesktopRoads):
 
 class QtUnderKWin(QtRoads, E2ETest):
     desktop = "kwin"
+    started_over_full_screen_fault = (
+        "KWin: a ruler started while a full-screen window is active stays hidden below it "
+        "(stacked above it in _NET_CLIENT_LIST_STACKING; not mended yet)")
 
 
 class QtUnderMutterNested(QtRoads, E2ETest):
