@@ -37,8 +37,12 @@ PlatformChoice choosePlatform(const char* qpa, const char* display, const char* 
 
 namespace qm {
 
+bool placesItself(std::string_view windowManagerName) {
+    return windowManagerName.rfind("Weston", 0) == 0;
+}
+
 bool managerMovesTheWindow(std::string_view windowManagerName, bool monitorScalesDiffer) {
-    return monitorScalesDiffer || windowManagerName.rfind("Weston", 0) == 0;
+    return monitorScalesDiffer && !placesItself(windowManagerName);
 }
 
 } // namespace qm

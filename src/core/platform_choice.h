@@ -25,14 +25,19 @@ PlatformChoice choosePlatform(const char* qpa, const char* display, const char* 
 
 namespace qm {
 
+// Whether the ruler's window places itself, unmanaged (override-redirect), under this X
+// window manager (named in its _NET_WM_NAME): under weston's, which ignores a managed
+// window's own place (the ruler would neither start in place nor follow its own drags)
+// and draws a shadow round every undecorated window, its transparent parts included.
+bool placesItself(std::string_view windowManagerName);
+
 // Who moves the ruler's window while the bar is dragged. Its own moves follow the
 // pointer exactly from the first motion on every manager that honours a client's
 // placing of its own window; a manager's interactive move starts only at the first
-// motion it hears of and loses that step. The manager moves it where it ignores a
-// client's own place (weston's X11 manager, named in its _NET_WM_NAME), keeping the
-// grab point of the press; and where the monitors differ in scale, since the toolkit's
-// logical coordinates jump from one such monitor to the next while the manager's move
-// keeps the window's device pixels under the pointer.
+// motion it hears of and loses that step. The manager moves it where the monitors
+// differ in scale, since the toolkit's logical coordinates jump from one such monitor
+// to the next while the manager's move keeps the window's device pixels under the
+// pointer; never a window that places itself, which no manager moves.
 bool managerMovesTheWindow(std::string_view windowManagerName, bool monitorScalesDiffer);
 
 } // namespace qm

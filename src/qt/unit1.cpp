@@ -9,6 +9,7 @@
 #include "language_choice.h"
 #include "loupe.h"
 #include "number_text.h"
+#include "platform_choice.h"
 #include "ruler_keys.h"
 #include "ruler_texts.h"
 #include "sample_font.h"
@@ -60,7 +61,9 @@ TForm1::TForm1() {
     // A normal top-level window, so it has a task-bar entry and can be restored
     // after minimising; frameless and above every other window.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                   Qt::NoDropShadowWindowHint);
+                   Qt::NoDropShadowWindowHint |
+                   (qm::placesItself(qm::windowManagerName()) ? Qt::BypassWindowManagerHint
+                                                              : Qt::WindowFlags()));
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating); // the keyboard stays where the user has it
     setMouseTracking(false);

@@ -46,7 +46,11 @@
 void TForm1::mousePressEvent(QMouseEvent* e) {
     qm::guarded([&] {
         const QPointF p = formPointAt(e->globalPosition());
-        if (handleContains(p) || barContains(p)) takeFocus(); // for the ruler's keys
+        // The ruler's keys. Not for the menu of a window that places itself: weston
+        // takes back a focus given behind its back, and that closes the menu at once.
+        const bool menu =
+            e->button() == Qt::RightButton && (windowFlags() & Qt::BypassWindowManagerHint);
+        if ((handleContains(p) || barContains(p)) && !menu) takeFocus();
         if (handleContains(p)) {
             Selection1MouseDown(e->buttons());
             if (e->button() == Qt::LeftButton)

@@ -31,23 +31,27 @@ TEST(PlatformChoice, TakesX11WheneverThereIsADisplayAndEndsClearlyWithout) {
     }
 }
 
-// The manager moves the window only where it ignores a client's own place, or where
-// the monitors' scales differ.
-TEST(WindowMoves, TheProgramMovesItsWindowUnlessTheManagerIgnoresThat) {
+// The window places itself, unmanaged, only under weston's manager, which ignores a
+// managed window's own place; the manager moves the window only where the monitors'
+// scales differ, and never one that places itself.
+TEST(WindowMoves, TheProgramMovesItsWindowUnlessTheScalesDiffer) {
     const struct {
         const char* name;
-        bool scalesDiffer, manager;
-    } cases[] = {{"Weston WM", false, true},
-                 {"Openbox", false, false},
-                 {"KWin", false, false},
-                 {"GNOME Shell", false, false},
-                 {"Mutter (Muffin)", false, false},
-                 {"", false, false},
-                 {"Openbox", true, true},
-                 {"", true, true}};
-    for (const auto& c : cases)
+        bool scalesDiffer, itself, manager;
+    } cases[] = {{"Weston WM", false, true, false},
+                 {"Weston WM", true, true, false},
+                 {"Openbox", false, false, false},
+                 {"KWin", false, false, false},
+                 {"GNOME Shell", false, false, false},
+                 {"Mutter (Muffin)", false, false, false},
+                 {"", false, false, false},
+                 {"Openbox", true, false, true},
+                 {"", true, false, true}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(qm::placesItself(c.name), c.itself) << c.name;
         EXPECT_EQ(qm::managerMovesTheWindow(c.name, c.scalesDiffer), c.manager)
             << c.name << " " << c.scalesDiffer;
+    }
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 """Both programs on the desktops people run, each compositor nested in the private X
 server with XWayland and driven through that server's pointer and keyboard: KDE's
-KWin and GNOME's mutter (the fixture starts weston too). The same road on each: the ruler starts in place, a
+KWin, GNOME's mutter and weston. The same road on each: the ruler starts in place, a
 click on the bar gives it the keys, a click beside it leaves them to the window below,
 a long handle drag and then bar drags move it exactly, and its menu quits it."""
 
 import math
 import os
+import re
 import select
 import subprocess
 import unittest
@@ -40,6 +41,8 @@ class DesktopRoads:
     move_modifier = None  # the key of the manager's own window move, where it can be driven
     drag_fault = None  # a fault not yet mended that stops the drag road, said when skipped
     started_over_full_screen_fault = None
+    keys_fault = None
+    full_screen_fault = None
 
     def setUp(self):
         super().setUp()
@@ -77,6 +80,8 @@ class DesktopRoads:
         return got
 
     def test_the_keys_follow_the_clicks_on_the_bar_and_beside_it(self):
+        if self.keys_fault:
+            self.skipTest(self.keys_fault)
         log = self.inside.spawn([CLICKLOG, str(self.centre[0] + 40), str(self.centre[1] + 80),
                                  "400", "300"], stdout=subprocess.PIPE)
         self.pending = ""
@@ -108,6 +113,7 @@ class DesktopRoads:
         program = self.start()
         pivot = self.centre
         self.bar_at(pivot, name=f"{self.desktop}-start-drags")
+        self.check_unframed()
         # A long handle drag toward the corner, then a bar drag of 100 each way.
         w, h = self.session.size
         grab = (pivot[0] + 325, pivot[1] + 25)
@@ -128,11 +134,16 @@ class DesktopRoads:
 
         # The menu on the bar as drawn; its last item quits.
         self.click(*bar_point(200, BAR_PLAIN, angle, pivot), button=3)
-        self.session.xdotool("sleep", 0.5, "key", "--delay", "100", "Down", "Down", "Down",
-                             "Down", "Down", "Down", "Return")
+        self.choose_last_menu_item()
         self.assertEqual(program.wait(20), 0)
 
+    def choose_last_menu_item(self):
+        self.session.xdotool("sleep", 0.5, "key", "--delay", "100", "Down", "Down", "Down",
+                             "Down", "Down", "Down", "Return")
+
     def test_above_a_focused_full_screen_window(self):
+        if self.full_screen_fault:
+            self.skipTest(self.full_screen_fault)
         program = self.start()
         self.bar_at(self.centre, name=f"{self.desktop}-before-full-screen")
         # A window goes full screen (a video, a presentation) and is clicked.
@@ -192,6 +203,22 @@ class DesktopRoads:
         self.bar_at(self.centre, angle)  # the ruler where it was
         program.kill()
 
+    def check_unframed(self):
+        """No frame's shadow round the ruler's transparent window: checked where a
+        manager draws one round every window it manages (weston)."""
+
+    def menu_box(self):
+        """The open menu's box (x, y, w, h) on the nested display, or None: the one
+        window there that is neither the ruler's nor the screen's size."""
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.nested.env,
+                              capture_output=True, text=True).stdout
+        for m in re.finditer(r'^\s+0x[0-9a-f]+ "Quillmark": \("quillmark" "Quillmark"\)\s+'
+                             r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", tree, re.M):
+            w, h, x, y = (int(v) for v in m.groups())
+            if 60 < w < 600 and 60 < h < 600 and w != h:
+                return x, y, w, h
+        return None
+
     def window_place(self, name):
         ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
                              env=self.nested.env, capture_output=True, text=True).stdout.split()
@@ -225,6 +252,31 @@ class QtUnderKWin(QtRoads, E2ETest):
     started_over_full_screen_fault = (
         "KWin: a ruler started while a full-screen window is active stays hidden below it "
         "(stacked above it in _NET_CLIENT_LIST_STACKING; not mended yet)")
+
+
+class QtUnderWeston(QtRoads, E2ETest):
+    """weston's X11 manager ignores a managed window's own place: the ruler places
+    itself there, unmanaged. weston gives the keyboard only to windows it manages, and
+    keeps full-screen windows above unmanaged ones."""
+    desktop = "weston"
+    keys_fault = ("weston gives the keyboard only to the windows it manages and takes back a "
+                  "focus given behind its back: the unmanaged ruler's keys are not mended yet")
+    full_screen_fault = "weston keeps a full-screen window above every unmanaged one"
+    started_over_full_screen_fault = full_screen_fault
+
+    def check_unframed(self):
+        # weston draws its shadow round the windows it manages: the ruler is not one.
+        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quillmark$"],
+                             env=self.nested.env, capture_output=True, text=True).stdout.split()
+        info = [subprocess.run(["xwininfo", "-id", i], env=self.nested.env, capture_output=True,
+                               text=True).stdout for i in ids]
+        self.assertTrue(any("Override Redirect State: yes" in t and "Width: 836" in t
+                            for t in info), info)
+
+    def choose_last_menu_item(self):
+        # With no window of weston's own focused, XWayland has no keyboard: the pointer.
+        x, y, w, h = wait_for(self.menu_box, what="the menu")
+        self.click(x + w // 3, y + h - 12)
 
 
 class QtUnderMutterNested(QtRoads, E2ETest):
