@@ -259,8 +259,9 @@ class QtUnderWeston(QtRoads, E2ETest):
     itself there, unmanaged. weston gives the keyboard only to windows it manages, and
     keeps full-screen windows above unmanaged ones."""
     desktop = "weston"
-    keys_fault = ("weston gives the keyboard only to the windows it manages and takes back a "
-                  "focus given behind its back: the unmanaged ruler's keys are not mended yet")
+    keys_fault = ("weston gives the keyboard only to the windows it manages, takes back a focus "
+                  "given behind its back and stacks a window clicked beside the unmanaged ruler "
+                  "above it: the ruler's keys there are not mended yet")
     full_screen_fault = "weston keeps a full-screen window above every unmanaged one"
     started_over_full_screen_fault = full_screen_fault
 
