@@ -141,18 +141,21 @@ class DesktopRoads:
         self.session.xdotool("sleep", 0.5, "key", "--delay", "100", "Down", "Down", "Down",
                              "Down", "Down", "Down", "Return")
 
-    def test_above_a_focused_full_screen_window(self):
-        if self.full_screen_fault:
-            self.skipTest(self.full_screen_fault)
-        program = self.start()
-        self.bar_at(self.centre, name=f"{self.desktop}-before-full-screen")
-        # A window goes full screen (a video, a presentation) and is clicked.
+    def focused_full_screen_window(self):
+        """A window goes full screen (a video, a presentation) and is clicked."""
         self.inside.spawn([CLICKLOG, "full"])
         wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
                                          "^clicklog$"], env=self.nested.env,
                                         capture_output=True).returncode == 0,
                  what="the full-screen window")
         self.click(200, 200)
+
+    def test_above_a_focused_full_screen_window(self):
+        if self.full_screen_fault:
+            self.skipTest(self.full_screen_fault)
+        program = self.start()
+        self.bar_at(self.centre, name=f"{self.desktop}-before-full-screen")
+        self.focused_full_screen_window()
         self.bar_at(self.centre, name=f"{self.desktop}-over-focused-full-screen")
         # The ruler's bar and its keys there.
         self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
@@ -163,12 +166,7 @@ class DesktopRoads:
     def test_started_over_a_focused_full_screen_window(self):
         if self.started_over_full_screen_fault:
             self.skipTest(self.started_over_full_screen_fault)
-        self.inside.spawn([CLICKLOG, "full"])
-        wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                         "^clicklog$"], env=self.nested.env,
-                                        capture_output=True).returncode == 0,
-                 what="the full-screen window")
-        self.click(200, 200)
+        self.focused_full_screen_window()
         program = self.start()
         self.bar_at(self.centre, name=f"{self.desktop}-started-over-full-screen")
         self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
