@@ -43,6 +43,7 @@ class DesktopRoads:
     started_over_full_screen_fault = None
     keys_fault = None
     full_screen_fault = None
+    menu_by_pointer = False  # where the menu gets no keyboard
 
     def setUp(self):
         super().setUp()
@@ -133,11 +134,16 @@ class DesktopRoads:
             self.bar_at(pivot, angle, name=f"{self.desktop}-dragged-{by[0]}-{by[1]}", timeout=10)
 
         # The menu on the bar as drawn; its last item quits.
+        before = self.top_windows()
         self.click(*bar_point(200, BAR_PLAIN, angle, pivot), button=3)
-        self.choose_last_menu_item()
+        self.choose_last_menu_item(before)
         self.assertEqual(program.wait(20), 0)
 
-    def choose_last_menu_item(self):
+    def choose_last_menu_item(self, before):
+        if self.menu_by_pointer:
+            x, y, w, h = wait_for(lambda: self.menu_box(before), what="the menu")
+            self.click(x + w // 3, y + h - 12)
+            return
         self.session.xdotool("sleep", 0.5, "key", "--delay", "100", "Down", "Down", "Down",
                              "Down", "Down", "Down", "Return")
 
@@ -205,15 +211,22 @@ class DesktopRoads:
         """No frame's shadow round the ruler's transparent window: checked where a
         manager draws one round every window it manages (weston)."""
 
-    def menu_box(self):
-        """The open menu's box (x, y, w, h) on the nested display, or None: the one
-        window there that is neither the ruler's nor the screen's size."""
+    def top_windows(self):
+        """The nested display's top-level windows: id to box (x, y, w, h)."""
         tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.nested.env,
                               capture_output=True, text=True).stdout
-        for m in re.finditer(r'^\s+0x[0-9a-f]+ "Quillmark": \("quillmark" "Quillmark"\)\s+'
-                             r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", tree, re.M):
-            w, h, x, y = (int(v) for v in m.groups())
-            if 60 < w < 600 and 60 < h < 600 and w != h:
+        return {m[1]: tuple(int(v) for v in (m[4], m[5], m[2], m[3])) for m in re.finditer(
+            r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\S+$", tree, re.M)}
+
+    def menu_box(self, before):
+        """The box of the menu opened since `before` (a window new there, mapped, of a
+        menu's size), or None."""
+        for wid, (x, y, w, h) in self.top_windows().items():
+            if wid in before or not (60 < w < 800 and 60 < h < 800):
+                continue
+            info = subprocess.run(["xwininfo", "-id", wid], env=self.nested.env,
+                                  capture_output=True, text=True).stdout
+            if "IsViewable" in info:
                 return x, y, w, h
         return None
 
@@ -262,6 +275,8 @@ class QtUnderWeston(QtRoads, E2ETest):
                   "above it: the ruler's keys there are not mended yet")
     full_screen_fault = "weston keeps a full-screen window above every unmanaged one"
     started_over_full_screen_fault = full_screen_fault
+    # With no window of weston's own focused, XWayland has no keyboard.
+    menu_by_pointer = True
 
     def check_unframed(self):
         # weston draws its shadow round the windows it manages: the ruler is not one.
@@ -271,11 +286,6 @@ class QtUnderWeston(QtRoads, E2ETest):
                                text=True).stdout for i in ids]
         self.assertTrue(any("Override Redirect State: yes" in t and "Width: 836" in t
                             for t in info), info)
-
-    def choose_last_menu_item(self):
-        # With no window of weston's own focused, XWayland has no keyboard: the pointer.
-        x, y, w, h = wait_for(self.menu_box, what="the menu")
-        self.click(x + w // 3, y + h - 12)
 
 
 class QtUnderMutterNested(QtRoads, E2ETest):
