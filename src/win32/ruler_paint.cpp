@@ -92,6 +92,26 @@ std::unique_ptr<Gdiplus::Font> fontOf(const Gdiplus::FontFamily& family, float s
     return f;
 }
 
+// wine's GDI+ lists every installed font the first time a family is looked up without
+// a collection of its own. Where one of them cannot be opened then (its file removed
+// after it was loaded, say), the listing fails yet leaves its count behind with the
+// list freed, and every later such look-up reads address 0. So once a listing has
+// failed none is asked for again.
+bool installedListFailed = false;
+
+// Whether a look-up in the installed fonts' list said the list itself failed.
+bool listFailed(Gdiplus::Status s) {
+    if (s != Gdiplus::Ok && s != Gdiplus::FontFamilyNotFound) installedListFailed = true;
+    return installedListFailed;
+}
+
+std::unique_ptr<Gdiplus::Font> installedFont(const std::wstring& name, float size, int style) {
+    if (installedListFailed) return nullptr;
+    Gdiplus::FontFamily family(name.c_str());
+    if (listFailed(family.GetLastStatus())) return nullptr;
+    return fontOf(family, size, style);
+}
+
 // A GDI+ font for a font description; a family that is not installed falls back to
 // a generic one, as the settings file may name any family. Null when not even that
 // can be had: the numbers are then left out, and the bar is drawn all the same.
@@ -108,11 +128,13 @@ std::unique_ptr<Gdiplus::Font> makeFont(const qm::FontDesc& d) {
         if (!qm::win::familyInstalled(name.c_str())) continue;
         if (const auto* own = ownCollection(name))
             if (auto f = fontOf(Gdiplus::FontFamily(name.c_str(), own), size, style)) return f;
-        if (auto f = fontOf(Gdiplus::FontFamily(name.c_str()), size, style)) return f;
+        if (auto f = installedFont(name, size, style)) return f;
     }
     // Every step checked: a family or font that failed is never handed on to be drawn.
+    if (installedListFailed) return nullptr;
     if (const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif())
-        if (auto f = fontOf(*generic, size, style)) return f;
+        if (!listFailed(generic->GetLastStatus()))
+            if (auto f = fontOf(*generic, size, style)) return f;
     return nullptr;
 }
 

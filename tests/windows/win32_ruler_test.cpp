@@ -450,3 +450,70 @@ TEST_F(Win32Ruler, APreparedFileGivesItsColoursAndFont) {
 }
 
 } // namespace
+
+// A copy of an installed font under a family name of its own: `family` takes the place
+// of "DejaVu Sans" (as long) in its names, so the copy is a family beside the original.
+std::string renamedFont(const std::string& folder, const std::string& family) {
+    std::string data = readFile("Z:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf");
+    const std::string from = "DejaVu Sans";
+    EXPECT_EQ(family.size(), from.size());
+    std::string wideFrom, wideTo; // the names as the Windows records keep them
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        wideFrom += {'\0', from[i]};
+        wideTo += {'\0', family[i]};
+    }
+    int replaced = 0;
+    for (const auto& [a, b] : {std::pair{wideFrom, wideTo}, std::pair{from, family}})
+        for (std::size_t at = data.find(a); at != std::string::npos; at = data.find(a, at)) {
+            data.replace(at, a.size(), b);
+            ++replaced;
+        }
+    EXPECT_GT(replaced, 0) << "no DejaVu Sans to copy";
+    const std::string path = folder + "\\" + family + ".ttf";
+    std::ofstream(std::filesystem::path(qm::win::wide(path)), std::ios::binary) << data;
+    EXPECT_EQ(AddFontResourceExW(qm::win::wide(path).c_str(), FR_PRIVATE, nullptr), 1) << path;
+    return path;
+}
+
+// The dark pixels of the numbers along the bar's first 300 units: the band below the
+// longest ticks, where only numbers are drawn.
+int numbersInk(const TForm1* f) {
+    int ink = 0;
+    for (int along = 2; along < 300; ++along)
+        for (int down = 27; down < 46; ++down) {
+            const std::uint32_t p =
+                f->pixelAt({f->Rectangle1.X + float(along), f->Rectangle1.Y + float(down)});
+            const int a = int(p >> 24), g = a ? int((p >> 8) & 0xFF) * 255 / a : 0;
+            ink += a > 150 && g < 128; // dark on the light green bar
+        }
+    return ink;
+}
+
+// A font whose file goes while the program runs (removed or upgraded after it was
+// loaded) makes wine's GDI+ fail to list the installed fonts, and left its list half
+// freed: the next look-up by name read address 0. The ruler's numbers stay drawn. Run
+// in a process of its own, as that GDI+ list stays broken for good.
+using GoneFont = Win32Ruler;
+TEST_F(GoneFont, AFontFileRemovedWhileRunningLeavesTheRulerDrawnWithItsNumbers) {
+    const std::string folder = tempFolder();
+    const std::string loaded = renamedFont(folder, "QmGoneFont1");
+    const std::string never = renamedFont(folder, "QmGoneFont2");
+    const char* plain = "[moji]\r\nfontfamily=DejaVu Sans\r\nsize=15\r\nstyle=\r\n";
+    restart(plain);
+    const int drawn = numbersInk(f);
+    ASSERT_GT(drawn, 50);
+    restart("[moji]\r\nfontfamily=QmGoneFont1\r\nsize=15\r\nstyle=\r\n");
+    EXPECT_GT(numbersInk(f), drawn / 2);
+    program.reset();
+    ASSERT_TRUE(DeleteFileW(qm::win::wide(loaded).c_str()));
+    ASSERT_TRUE(DeleteFileW(qm::win::wide(never).c_str()));
+    // A family whose data cannot be had is looked up among the installed fonts, twice.
+    for (const char* size : {"15", "16"}) {
+        SCOPED_TRACE(size);
+        restart(("[moji]\r\nfontfamily=QmGoneFont2\r\nsize=" + std::string(size) + "\r\nstyle=\r\n")
+                    .c_str());
+        EXPECT_GT(numbersInk(f), drawn / 2);
+    }
+    restart(plain);
+    EXPECT_NEAR(numbersInk(f), drawn, drawn / 10);
+}
