@@ -225,6 +225,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void rescaled();
     int relayouts_ = 0;
     bool relayoutPending_ = false; // a layout after a move by someone else is queued
+    bool rescalePending_ = false;  // a layout in a new screen's units is queued
     // Moved onto a screen with another scale: laid out again at its pixel ratio.
     void screenChanged();
     // The keyboard for the ruler, when the ruler itself is clicked.

@@ -242,9 +242,11 @@ void TForm1::followPlace() {
         const auto near = [&](QSize a) {
             return std::abs(g.width() - a.width()) <= 1 && std::abs(g.height() - a.height()) <= 1;
         };
-        if (near(kept) || g.size() == placedSize_)
+        if ((near(kept) || g.size() == placedSize_) && !rescalePending_) {
+            rescalePending_ = true;
             QMetaObject::invokeMethod(
                 this, [this] { qm::guarded([&] { rescaled(); }); }, Qt::QueuedConnection);
+        }
         return;
     }
     const QPoint o = g.topLeft() - viewportOffset();
@@ -278,6 +280,7 @@ void TForm1::screenChanged() {
 }
 
 void TForm1::rescaled() {
+    rescalePending_ = false;
     const qreal dpr = devicePixelRatioF();
     if (!(placedDpr_ > 0) || dpr == placedDpr_) return;
     // The window kept its device pixels: the zero point stays where it was drawn, where

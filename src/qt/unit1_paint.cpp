@@ -193,6 +193,10 @@ QRegion TForm1::paintedRegion() const {
 }
 
 void TForm1::geometryChanged(bool fit) {
+    // Onto a screen of another scale the layout waits for the queued one in the new
+    // units (see followPlace): laid out before it, by the end of the drag that took it
+    // there, the zero point would be put where the old units say.
+    if (rescalePending_) return;
     const QRegion now = paintedRegion();
     const qm::Viewport v = notFullScreen(fit ? qm::fitViewport(rulerGeometry())
                                              : qm::followViewport(rulerGeometry(), viewport_));
