@@ -269,19 +269,23 @@ RulerGeometry RulerForm::rulerGeometry() const {
     const RectI tight = tightViewport(g, Rectangle1.RotationAngle).rect;
     // Monitors of differing scales do not meet edge to edge in logical units (each
     // keeps its origin, its size is scaled), and a window on its way from one to the
-    // other stands in neither's units: there the whole desktop's bounds.
+    // other stands in neither's units: there the whole desktop's bounds. On monitors of
+    // one scale (a ruler on the unscaled primary beside a scaled monitor) the cut holds.
     const auto& monitors = desktop_.monitors();
-    const bool oneScale = std::all_of(monitors.begin(), monitors.end(), [&](const Monitor& m) {
-        return m.scale == monitors.front().scale;
-    });
     // In 64 bits: a monitor's far edge may lie beyond what an int holds.
     using L = long long;
     const L onL = L(tight.x) + left_, onT = L(tight.y) + top_;
     const L onR = onL + tight.w, onB = onT + tight.h;
     std::optional<std::array<L, 4>> b; // left, top, right, bottom
-    for (const Monitor& m : oneScale ? monitors : std::vector<Monitor>{}) {
+    std::optional<double> scale;       // of the monitors it stands on, while it is one
+    for (const Monitor& m : monitors) {
         const L l = m.rect.x, t = m.rect.y, r = l + m.rect.w, bt = t + m.rect.h;
         if (l >= onR || onL >= r || t >= onB || onT >= bt) continue;
+        if (scale && *scale != m.scale) {
+            b.reset();
+            break;
+        }
+        scale = m.scale;
         b = b ? std::array<L, 4>{std::min((*b)[0], l), std::min((*b)[1], t), std::max((*b)[2], r),
                                  std::max((*b)[3], bt)}
               : std::array<L, 4>{l, t, r, bt};

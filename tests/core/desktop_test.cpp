@@ -374,8 +374,14 @@ TEST(DesktopViewport, StaysOnTheMonitors) {
 // window manager pushes a window grown across a monitor's edge back onto one monitor,
 // and the ruler with it. A ruler across the edge gets a window on both.
 TEST(DesktopViewport, StaysOnTheMonitorsTheRulerStandsOn) {
-    for (const bool left : {false, true}) {
-        const Monitor other{{left ? -1920 : 1920, 0, 1920, 1080}};
+    // Monitor 2 on either side, and at scale 2 on the right (960 by 540 units there).
+    const struct {
+        bool left;
+        double scale;
+    } cases[] = {{false, 1}, {true, 1}, {false, 2}};
+    for (const auto [left, scale] : cases) {
+        const Monitor other{
+            {left ? -1920 : 1920, 0, int(1920 / scale), int(1080 / scale)}, scale, false};
         qm::RulerForm f = made(Desktop({kMain, other}));
         // The zero point 400 from the primary's edge next to monitor 2: the ruler (300
         // long, turned toward that edge) ends short of it, its square at rest does not.
@@ -388,9 +394,9 @@ TEST(DesktopViewport, StaysOnTheMonitorsTheRulerStandsOn) {
             return qm::RectI{f.Left() + v.rect.x, f.Top() + v.rect.y, v.rect.w, v.rect.h};
         };
         const qm::RectI rest = onScreen(qm::fitViewport(f.rulerGeometry()));
-        EXPECT_GE(rest.x, 0) << left;
-        EXPECT_LE(rest.x + rest.w, 1920) << left;
-        EXPECT_GT(rest.w, 700) << left << ": still the ruler's square";
+        EXPECT_GE(rest.x, 0) << left << scale;
+        EXPECT_LE(rest.x + rest.w, 1920) << left << scale;
+        EXPECT_GT(rest.w, 700) << left << scale << ": still the ruler's square";
         // Stretched across onto monitor 2: the window reaches it.
         f.Rectangle1.Width = 900;
         f.Selection1.X = left ? f.Rectangle1.X - 900 - f.Selection1.Width / 2
@@ -399,7 +405,7 @@ TEST(DesktopViewport, StaysOnTheMonitorsTheRulerStandsOn) {
         if (left)
             EXPECT_LT(across.x, 0);
         else
-            EXPECT_GT(across.x + across.w, 1920);
+            EXPECT_GT(across.x + across.w, 1920) << scale;
     }
 }
 

@@ -379,6 +379,24 @@ class QtPerScreenScalingMonitorGone(QtOnTwoMonitors):
                         what="the whole ruler back on the primary")
         self.quit_from_the_menu(program, (zero, there[1]))
 
+    def test_the_scaled_monitor_back_leaves_the_ruler_where_it_is_and_answering(self):
+        program = self.start(env={"QT_SCREEN_SCALE_FACTORS": "1;2"})
+        self.bar_at(START_ANGLE, self.primary_centre)
+        there = self.drag_bar(self.primary_centre, (self.to_monitor_2, 0))
+        self.session.xrandr("--output", "DUMMY1", "--off")
+        alongs = (5, 100, 250)
+        zero = wait_for(lambda: self.ruler_back_on_row(there[1], alongs), timeout=30,
+                        what="the whole ruler back on the primary")
+        self.session.xrandr("--output", "DUMMY1", "--mode", "1920x1080", "--right-of", "DUMMY0")
+        wait_for(lambda: "Monitors: 2" in self.session.xrandr("--listmonitors"), what="two monitors")
+        # Still at scale 1 on the primary, where it was (not pushed off the returned
+        # monitor's edge by the window manager): its keys and its menu there.
+        self.click_bar((zero, there[1]))
+        self.session.xdotool("key", "shift+Right", "sleep", 0.3, "mousemove", 10, 10)
+        wait_for(lambda: self.ruler_back_on_row(there[1], alongs) == zero + 10, timeout=10,
+                 what=f"the ruler 10 right of {zero} after the scaled monitor came back")
+        self.quit_from_the_menu(program, (zero + 10, there[1]))
+
 
 class QtNamedWayland(E2ETest):
     """QT_QPA_PLATFORM=wayland where an X display is there: the working ruler."""
