@@ -293,11 +293,24 @@ class QtUnderMutterNested(QtRoads, E2ETest):
     move_modifier = "super"
 
 
+class WindowsUnderKWin(WindowsRoads, E2ETest):
+    desktop = "kwin"
+    keys_fault = ("Quillmark.exe under KWin: at the third click on the bar its keys window holds "
+                  "the X focus, as at the first two, yet the keys reach no window (not mended)")
+    started_over_full_screen_fault = (
+        "KWin: a ruler started while a full-screen window is active stays hidden below it "
+        "(not mended yet)")
+    # Its menu gets no keys there either (the keys fault above): chosen with the pointer.
+    menu_by_pointer = True
+
+
 class WindowsUnderMutter(WindowsRoads, E2ETest):
     desktop = "mutter"
     move_modifier = "super"
-    drag_fault = ("Quillmark.exe under mutter: after the long handle drag, a bar drag upward "
-                  "leaves no ruler on the screen in 2 of 3 runs (not mended yet)")
+    drag_fault = ("Quillmark.exe under mutter on two cores: in 1 run of 4 to 6, after the long "
+                  "handle drag mutter shows the ruler's unmanaged window no more and gives it no "
+                  "input, though X has it mapped, shaped and stacked as before and the program "
+                  "drew it (a repaint brings nothing back): not mended")
 
 
 if __name__ == "__main__":
