@@ -495,6 +495,9 @@ int numbersInk(const TForm1* f) {
 // in a process of its own, as that GDI+ list stays broken for good.
 using GoneFont = Win32Ruler;
 TEST_F(GoneFont, AFontFileRemovedWhileRunningLeavesTheRulerDrawnWithItsNumbers) {
+    // Windows keeps a loaded font's file, and its GDI+ has no such list to break.
+    if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "wine's GDI+ only";
     const std::string folder = tempFolder();
     const std::string loaded = renamedFont(folder, "QmGoneFont1");
     const std::string never = renamedFont(folder, "QmGoneFont2");
