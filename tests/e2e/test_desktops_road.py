@@ -261,8 +261,9 @@ class WindowsRoads(DesktopRoads):
 class QtUnderKWin(QtRoads, E2ETest):
     desktop = "kwin"
     started_over_full_screen_fault = (
-        "KWin: a ruler started while a full-screen window is active stays hidden below it "
-        "(stacked above it in _NET_CLIENT_LIST_STACKING; not mended yet)")
+        "KWin: a ruler started while a full-screen window is active is not drawn, though KWin "
+        "stacks it above (_NET_CLIENT_LIST_STACKING) and it takes the clicks and keys there; "
+        "no window type tried (normal, notification, on-screen display) changes it: not mended")
 
 
 class QtUnderWeston(QtRoads, E2ETest):
@@ -298,8 +299,7 @@ class WindowsUnderKWin(WindowsRoads, E2ETest):
     keys_fault = ("Quillmark.exe under KWin: at the third click on the bar its keys window holds "
                   "the X focus, as at the first two, yet the keys reach no window (not mended)")
     started_over_full_screen_fault = (
-        "KWin: a ruler started while a full-screen window is active stays hidden below it "
-        "(not mended yet)")
+        "KWin: a ruler started while a full-screen window is active is not seen (not mended)")
     # Its menu gets no keys there either (the keys fault above): chosen with the pointer.
     menu_by_pointer = True
 
