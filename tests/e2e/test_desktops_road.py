@@ -294,23 +294,30 @@ class QtUnderMutterNested(QtRoads, E2ETest):
     move_modifier = "super"
 
 
+# Seen under mutter and KWin alike, on two cores only.
+EXE_LOST_AFTER_A_LONG_DRAG = (
+    "Quillmark.exe on two cores: in 1 run of 1 to 6, after the long handle drag the compositor "
+    "shows the ruler's unmanaged window no more and gives it no input, though X has it mapped, "
+    "shaped and stacked as before and the program drew it (a repaint brings nothing back): "
+    "not mended")
+
+
 class WindowsUnderKWin(WindowsRoads, E2ETest):
     desktop = "kwin"
+    drag_fault = EXE_LOST_AFTER_A_LONG_DRAG
     keys_fault = ("Quillmark.exe under KWin: at the third click on the bar its keys window holds "
                   "the X focus, as at the first two, yet the keys reach no window (not mended)")
     started_over_full_screen_fault = (
         "KWin: a ruler started while a full-screen window is active is not seen (not mended)")
-    # Its menu gets no keys there either (the keys fault above): chosen with the pointer.
+    # Its menu gets no keys there either (the keys fault above): chosen with the pointer
+    # (the drag road passes so with more cores).
     menu_by_pointer = True
 
 
 class WindowsUnderMutter(WindowsRoads, E2ETest):
     desktop = "mutter"
     move_modifier = "super"
-    drag_fault = ("Quillmark.exe under mutter on two cores: in 1 run of 4 to 6, after the long "
-                  "handle drag mutter shows the ruler's unmanaged window no more and gives it no "
-                  "input, though X has it mapped, shaped and stacked as before and the program "
-                  "drew it (a repaint brings nothing back): not mended")
+    drag_fault = EXE_LOST_AFTER_A_LONG_DRAG
 
 
 if __name__ == "__main__":
