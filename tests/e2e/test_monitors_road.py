@@ -228,24 +228,29 @@ class MonitorRoads:
 
 
     def test_a_monitor_back_beside_the_ruler_leaves_it_where_it_is(self):
-        program = self.start()
+        # (Its window grown across onto monitor 2 was pushed back onto the primary by the
+        # window manager, the ruler with it.)
+        self.monitor_gone_and_back(self.start(), "monitor 2")
+
+    def monitor_gone_and_back(self, program, monitor, seen_there=True):
+        """Onto monitor 2, which goes and comes back beside the ruler now on the
+        primary: the ruler stays where it is and answers there, its keys and its menu."""
         self.bar_at(START_ANGLE, self.primary_centre)
         there = self.drag_bar(self.primary_centre, (self.to_monitor_2, 0))
-        self.bar_at(START_ANGLE, there)
+        if seen_there:
+            self.bar_at(START_ANGLE, there)
         self.session.xrandr("--output", "DUMMY1", "--off")
         alongs = (5, 100, 250)
         zero = wait_for(lambda: self.ruler_back_on_row(there[1], alongs), timeout=30,
                         what="the whole ruler back on the primary")
-        # Monitor 2 back beside it: the ruler stays where it is and answers there. (Its
-        # window grown across onto monitor 2 was pushed back onto the primary by the
-        # window manager, the ruler with it.)
         self.session.xrandr("--output", "DUMMY1", "--mode", "1920x1080", "--right-of", "DUMMY0")
         wait_for(lambda: "Monitors: 2" in self.session.xrandr("--listmonitors"), what="two monitors")
         self.click_bar((zero, there[1]))
         self.session.xdotool("key", "shift+Right", "sleep", 0.3, "mousemove", 10, 10)
         wait_for(lambda: self.ruler_back_on_row(there[1], alongs) == zero + 10, timeout=10,
-                 what=f"the ruler 10 right of {zero} after monitor 2 came back")
+                 what=f"the ruler 10 right of {zero} after {monitor} came back")
         self.quit_from_the_menu(program, (zero + 10, there[1]))
+
 
 class QtOnTwoMonitors(MonitorRoads, E2ETest):
     name = "qt"
@@ -380,22 +385,10 @@ class QtPerScreenScalingMonitorGone(QtOnTwoMonitors):
         self.quit_from_the_menu(program, (zero, there[1]))
 
     def test_the_scaled_monitor_back_leaves_the_ruler_where_it_is_and_answering(self):
+        # Still at scale 1 on the primary, where it was: not pushed off the returned
+        # monitor's edge by the window manager. (At scale 2 its bar is drawn larger.)
         program = self.start(env={"QT_SCREEN_SCALE_FACTORS": "1;2"})
-        self.bar_at(START_ANGLE, self.primary_centre)
-        there = self.drag_bar(self.primary_centre, (self.to_monitor_2, 0))
-        self.session.xrandr("--output", "DUMMY1", "--off")
-        alongs = (5, 100, 250)
-        zero = wait_for(lambda: self.ruler_back_on_row(there[1], alongs), timeout=30,
-                        what="the whole ruler back on the primary")
-        self.session.xrandr("--output", "DUMMY1", "--mode", "1920x1080", "--right-of", "DUMMY0")
-        wait_for(lambda: "Monitors: 2" in self.session.xrandr("--listmonitors"), what="two monitors")
-        # Still at scale 1 on the primary, where it was (not pushed off the returned
-        # monitor's edge by the window manager): its keys and its menu there.
-        self.click_bar((zero, there[1]))
-        self.session.xdotool("key", "shift+Right", "sleep", 0.3, "mousemove", 10, 10)
-        wait_for(lambda: self.ruler_back_on_row(there[1], alongs) == zero + 10, timeout=10,
-                 what=f"the ruler 10 right of {zero} after the scaled monitor came back")
-        self.quit_from_the_menu(program, (zero + 10, there[1]))
+        self.monitor_gone_and_back(program, "the scaled monitor", seen_there=False)
 
 
 class QtNamedWayland(E2ETest):
