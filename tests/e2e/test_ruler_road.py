@@ -1,6 +1,5 @@
 """A user's whole road with the ruler: start it, turn it, click past it, quit it."""
 
-import math
 import subprocess
 import unittest
 

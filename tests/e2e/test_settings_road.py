@@ -3,7 +3,6 @@ angle button, see the bar turn, read the current angle, quit from the exit pictu
 Runs inside its own D-Bus session (see CMakeLists.txt): the windows' controls are
 read from outside through the accessibility bus."""
 
-import time
 import unittest
 
 import pyatspi
