@@ -28,6 +28,12 @@ std::string executablePath() {
         buf.resize(buf.size() * 2);
     }
 }
+
+bool underWine() {
+    static const bool wine =
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
 #else
 std::string executablePath() {
     std::vector<char> buf(PATH_MAX + 1);

@@ -8,4 +8,9 @@ namespace qm {
 // cannot tell.
 std::string executablePath();
 
+#ifdef _WIN32
+// Whether the program runs under wine rather than on Windows itself.
+bool underWine();
+#endif
+
 } // namespace qm

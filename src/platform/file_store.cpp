@@ -1,6 +1,7 @@
 #include "file_store.h"
 
 #ifdef _WIN32
+#include "exe_path.h"
 #include "wide_text.h"
 
 #include <windows.h>
@@ -107,14 +108,6 @@ WriteFailure whyFrom(DWORD error) {
     }
 }
 
-// Wine shows a Unix symbolic link as the plain file it leads to, with no reparse point:
-// there the final path of every existing file is asked for.
-bool underWine() {
-    static const bool wine =
-        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    return wine;
-}
-
 // A path as the file functions gave it, without the extended-length prefix (added again
 // where a path needs it).
 std::string withoutLongPrefix(std::wstring w) {
@@ -161,6 +154,8 @@ std::string finalTarget(const std::string& path) {
     if (attrs == INVALID_FILE_ATTRIBUTES)
         return underWine() && GetLastError() == ERROR_FILE_NOT_FOUND ? hiddenTarget(path) : path;
     const bool reparse = attrs & FILE_ATTRIBUTE_REPARSE_POINT;
+    // Wine shows a Unix symbolic link as the plain file it leads to, with no reparse
+    // point: there the final path of every existing file is asked for.
     if (!reparse && !underWine()) return path;
     Handle f{CreateFileW(widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};

@@ -1,6 +1,7 @@
 // The loupe at the bar's far end and the edges of the screen's pixels along the bar.
 #include "ruler_window.h"
 
+#include "exe_path.h"
 #include "forms.h"
 #include "forms_parts.h"
 #include "ruler_parts.h"
@@ -27,19 +28,11 @@ LoupeContent& content() {
     return c;
 }
 
-// Wine builds the screen's image from the X server's, which holds every window, the
-// layered ones included: what the ruler drew there is taken out again.
-bool underWine() {
-    static const bool wine =
-        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    return wine;
-}
-
 // Wine on a Wayland desktop runs on XWayland, which refuses to give the desktop's
 // image: wine's copy then comes back black, as if read.
 bool waylandUnderWine() {
     static const bool wayland =
-        underWine() && GetEnvironmentVariableW(L"WAYLAND_DISPLAY", nullptr, 0) > 0;
+        qm::underWine() && GetEnvironmentVariableW(L"WAYLAND_DISPLAY", nullptr, 0) > 0;
     return wayland;
 }
 
@@ -90,7 +83,9 @@ std::uint32_t unblend(std::uint32_t shown, std::uint32_t ours) {
 
 std::optional<std::vector<std::uint32_t>> TForm1::readBelow(const RECT& r) const {
     auto pixels = readScreen(r);
-    if (!pixels || !underWine()) return pixels;
+    // Wine builds the screen's image from the X server's, which holds every window, the
+    // layered ones included: what the ruler drew there is taken out again.
+    if (!pixels || !qm::underWine()) return pixels;
     const int w = r.right - r.left;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) {
@@ -126,7 +121,7 @@ void TForm1::showLoupe(POINT pointer) {
         // taking the pointer.
         // Under wine, where the copy holds every window anyway, a plain one, which
         // wine moves at a tenth of a layered one's cost.
-        const DWORD layered = underWine() ? 0 : WS_EX_LAYERED;
+        const DWORD layered = qm::underWine() ? 0 : WS_EX_LAYERED;
         loupe_ = CreateWindowExW(layered | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE |
                                      WS_EX_TRANSPARENT,
                                  kLoupeClass, L"", WS_POPUP, 0, 0, 1, 1, owner, nullptr,

@@ -2,6 +2,7 @@
 // table of gestures as the Qt ruler's, with the same resulting form and state; the
 // layered window's pixels; minimise and restore; the close road through the settings
 // file. Runs under wine with an X display.
+#include "exe_path.h"
 #include "forms.h"
 #include "number_text.h"
 #include "scale_layout.h"
@@ -496,8 +497,7 @@ int numbersInk(const TForm1* f) {
 using GoneFont = Win32Ruler;
 TEST_F(GoneFont, AFontFileRemovedWhileRunningLeavesTheRulerDrawnWithItsNumbers) {
     // Windows keeps a loaded font's file, and its GDI+ has no such list to break.
-    if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
-        GTEST_SKIP() << "wine's GDI+ only";
+    if (!qm::underWine()) GTEST_SKIP() << "wine's GDI+ only";
     const std::string folder = tempFolder();
     const std::string loaded = renamedFont(folder, "QmGoneFont1");
     const std::string never = renamedFont(folder, "QmGoneFont2");
