@@ -342,9 +342,12 @@ void applyClickThrough(QWidget* window, const QRegion& region) {
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, win,
                          0, 0, uint32_t(rects.size()), rects.data());
     // A window manager's frame takes the clicks its client's input shape lets through;
-    // shaped as the client's bounds are, it lets them through too.
-    // With none (it may have ended since), the window's whole bounds again.
-    if (managed(c))
+    // shaped as the client's bounds are, it lets them through too. A window that places
+    // itself has no frame, and its bounds stay whole: painting is clipped to a bounding
+    // shape, so pixels left outside it keep an old frame, which a compositor that does
+    // not cut to the shape (weston) shows as trails of the bar where it was.
+    // With no manager (it may have ended since), the window's whole bounds again.
+    if (managed(c) && !(window->windowFlags() & Qt::BypassWindowManagerHint))
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_UNSORTED,
                              win, 0, 0, uint32_t(rects.size()), rects.data());
     else
