@@ -203,9 +203,15 @@ void TForm1::geometryChanged(bool fit) {
     if (placeOf(v) != geometry()) {
         placeWindow(v); // repaints the whole window
     } else {
+        // The old paint is taken away where it was drawn in the window: the form may
+        // have moved under a window that stays (a ruler moved inside a window cut to the
+        // screen), and the form's old region at the new offset misses what it left.
+        const qm::RectI& was = drawnViewport().rect;
+        const QRegion before = lastPainted_.translated(-was.x, -was.y);
         drawnPlace_.asked(v, deviceSize(v), qm::DrawnPlace::Given::PlaceKept);
         viewport_ = v;
-        updateForm(lastPainted_ | now);
+        const qm::RectI& at = drawnViewport().rect;
+        update(before | now.translated(-at.x, -at.y));
     }
     lastPainted_ = now;
     if (isVisible() && qm::clickThroughActive()) qm::applyClickThrough(this, inputRegion());

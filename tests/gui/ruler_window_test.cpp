@@ -34,6 +34,15 @@ QPointF onBar(const TForm1& f, double along, double down = 25) {
 QPointF handleCentre(const TForm1& f) {
     return {f.Selection1.X + f.Selection1.Width / 2, f.Selection1.Y + f.Selection1.Height / 2};
 }
+// Every region the widget paints while it lives.
+struct PaintedRegion : QObject {
+    QRegion region;
+    explicit PaintedRegion(QWidget* w) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) region |= static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
 } // namespace
 
 class RulerWindowTest : public QObject {
@@ -283,6 +292,32 @@ class RulerWindowTest : public QObject {
         // Outside, above the pivot: fully transparent.
         QCOMPARE(qAlpha(img.pixel(QPointF(onBar(*f, 150, -10) - QPointF(1900, 1060)).toPoint())),
                  0);
+    }
+
+    void aRulerMovedInsideAWindowThatStaysIsRepaintedWhereItWas() {
+        // Stretched across the screen, the bar's window is cut to it: a move by the keys
+        // leaves the window where it is and moves the ruler inside it. Where the bar was
+        // must be painted again (cleared), or an old frame of it stays on the screen.
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        drag(f, handleCentre(*f), QPointF(1920 + 1000, 1080 + 200));
+        QCoreApplication::processEvents();
+        const QRect window = f->geometry();
+        const auto inWindow = [&](double along, double down) {
+            return (onBar(*f, along, down) + QPointF(f->Left(), f->Top())).toPoint() -
+                   window.topLeft();
+        };
+        // Along the old bar's zero end, left and right of its middle line.
+        const double h = f->Rectangle1.Height;
+        const QList<QPoint> was{inWindow(1, 2), inWindow(1, h / 2), inWindow(1, h - 2)};
+        PaintedRegion painted(f);
+        QTest::keyClick(f, Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(f->geometry(), window);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        for (const QPoint& p : was)
+            QVERIFY2(painted.region.contains(p),
+                     qPrintable(QStringLiteral("(%1, %2) not repainted").arg(p.x()).arg(p.y())));
     }
 
     void aHandleOnThePivotLeavesNoBarAndStaysUsable() {
