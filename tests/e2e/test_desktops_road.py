@@ -53,8 +53,11 @@ class DesktopRoads:
         self.centre = (self.session.size[0] // 2, self.session.size[1] // 2)
 
     def on_bar(self, pivot, angle=START_ANGLE, name=None):
+        """The bar from `pivot`: on it along its length, and off it just before its zero
+        point (a bar 10 short of there, not yet moved by a key, is told apart)."""
         s = self.session.screenshot(name)
-        return all(green(s.pixel(*bar_point(a, BAR_PLAIN, angle, pivot))) for a in (30, 150, 280))
+        return (all(green(s.pixel(*bar_point(a, BAR_PLAIN, angle, pivot))) for a in (3, 150, 280))
+                and not green(s.pixel(*bar_point(-6, BAR_PLAIN, angle, pivot))))
 
     def bar_at(self, pivot, angle=START_ANGLE, name=None, timeout=30):
         wait_for(lambda: self.on_bar(pivot, angle, name), timeout=timeout,
@@ -163,6 +166,8 @@ class DesktopRoads:
         self.bar_at(self.centre, name=f"{self.desktop}-before-full-screen")
         self.focused_full_screen_window()
         self.bar_at(self.centre, name=f"{self.desktop}-over-focused-full-screen")
+        if self.keys_fault:
+            self.skipTest(f"drawn above it; its keys not tried: {self.keys_fault}")
         # The ruler's bar and its keys there.
         self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
         self.session.xdotool("key", "shift+Right")
@@ -258,12 +263,17 @@ class WindowsRoads(DesktopRoads):
         return program.proc
 
 
+# Seen with the ruler and with a plain X window alike, so not the ruler's to mend.
+KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN = (
+    "KWin nested here draws no window mapped while a full-screen window is active, a plain X "
+    "window included: KWin stacks it above and activates it, XWayland commits its first "
+    "buffer, yet KWin never draws it nor answers its frame callback until the full-screen "
+    "window leaves full screen")
+
+
 class QtUnderKWin(QtRoads, E2ETest):
     desktop = "kwin"
-    started_over_full_screen_fault = (
-        "KWin: a ruler started while a full-screen window is active is not drawn, though KWin "
-        "stacks it above (_NET_CLIENT_LIST_STACKING) and it takes the clicks and keys there; "
-        "no window type tried (normal, notification, on-screen display) changes it: not mended")
+    started_over_full_screen_fault = KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN
 
 
 class QtUnderWeston(QtRoads, E2ETest):
@@ -305,10 +315,12 @@ EXE_LOST_AFTER_A_LONG_DRAG = (
 class WindowsUnderKWin(WindowsRoads, E2ETest):
     desktop = "kwin"
     drag_fault = EXE_LOST_AFTER_A_LONG_DRAG
-    keys_fault = ("Quillmark.exe under KWin: at the third click on the bar its keys window holds "
-                  "the X focus, as at the first two, yet the keys reach no window (not mended)")
-    started_over_full_screen_fault = (
-        "KWin: a ruler started while a full-screen window is active is not seen (not mended)")
+    keys_fault = ("Quillmark.exe under KWin: a click on its unmanaged window leaves KWin no active "
+                  "window (the one below loses the X focus to the keys window), and KWin gives "
+                  "the keyboard only to its active window, so XWayland gets no keys at all; wine "
+                  "8 asks no window manager to activate a managed window (no "
+                  "_NET_ACTIVE_WINDOW), so no managed keys window would get them either")
+    started_over_full_screen_fault = KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN
     # Its menu gets no keys there either (the keys fault above): chosen with the pointer
     # (the drag road passes so with more cores).
     menu_by_pointer = True
