@@ -306,10 +306,12 @@ class QtUnderMutterNested(QtRoads, E2ETest):
 
 # Seen under mutter and KWin alike, on two cores only.
 EXE_LOST_AFTER_A_LONG_DRAG = (
-    "Quillmark.exe on two cores: in 1 run of 1 to 6, after the long handle drag the compositor "
-    "shows the ruler's unmanaged window no more and gives it no input, though X has it mapped, "
-    "shaped and stacked as before and the program drew it (a repaint brings nothing back): "
-    "not mended")
+    "Quillmark.exe on two cores, in about half the runs under mutter and a third under KWin: "
+    "after the long handle drag, at one of the bar drags, the compositor shows nothing of the "
+    "ruler's unmanaged window, though XWayland hands it the pointer and the buttons, the "
+    "program draws every frame of the drag (XWayland commits them) and X keeps the window "
+    "mapped with the ruler in it; seconds later it shows again, where it was before that "
+    "drag: not mended")
 
 
 class WindowsUnderKWin(WindowsRoads, E2ETest):
