@@ -147,7 +147,7 @@ void TForm1::mouseDown(unsigned button, WPARAM wp) {
             SetCapture(hwnd);
         }
     } else if (barContains(p)) {
-        Rectangle1MouseDown(buttons, {float(screen.x / scale_), float(screen.y / scale_)});
+        Rectangle1MouseDown(buttons, screen);
     }
 }
 
@@ -191,8 +191,13 @@ void TForm1::mouseMove(WPARAM wp) {
     }
 }
 
-void TForm1::mouseUp(unsigned button) {
+void TForm1::mouseUp(unsigned button, WPARAM wp) {
     if (button != kLeft) return;
+    // A drag ends where the button went up. A program behind its queue can handle an
+    // older motion after the one the system made up from where the pointer had got to
+    // (when the window moved under it), so the last motion handled is not always the
+    // pointer's last place.
+    if (handleDrag_ || windowDrag_) mouseMove(wp | MK_LBUTTON);
     const bool wasHandleDrag = handleDrag_.has_value();
     handleDrag_.reset();
     if (wasHandleDrag) hideLoupe();

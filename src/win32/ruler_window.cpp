@@ -240,11 +240,13 @@ void TForm1::endSession() {
 
 // ---- gestures ----
 
-void TForm1::Rectangle1MouseDown(unsigned buttons, qm::PointF p) {
+void TForm1::Rectangle1MouseDown(unsigned buttons, POINT screen) {
+    const qm::PointF p{float(screen.x / scale_), float(screen.y / scale_)};
     if (buttons & kLeft) {
-        POINT at;
-        GetCursorPos(&at);
-        windowDrag_ = WindowDrag{at, {Left(), Top()}};
+        // From where the button went down, as each motion counts from where it was: the
+        // pointer now may be motions further on when the program is behind its queue,
+        // and the drag would then move the ruler by the wrong amount.
+        windowDrag_ = WindowDrag{screen, {Left(), Top()}};
         SetCapture(hwnd);
     } else if (buttons & kRight) {
         // The menu opens at the pointer, rounded to whole units.
@@ -488,7 +490,7 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
         timed(moveMs, [&] { mouseMove(wp); });
         return 0;
     case WM_LBUTTONUP:
-        mouseUp(kLeft);
+        mouseUp(kLeft, wp);
         return 0;
     case WM_CAPTURECHANGED:
         if (handleDrag_) geometryChanged(true);

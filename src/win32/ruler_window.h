@@ -112,7 +112,8 @@ class TForm1 : public qm::RulerForm {
     void endSession();
     void Show();
 
-    void Rectangle1MouseDown(unsigned buttons, qm::PointF screenPos);
+    // `screen`: where the pointer was when the button went down (the message's place).
+    void Rectangle1MouseDown(unsigned buttons, POINT screen);
     void Rectangle1MouseWheel(int wheelDelta);
     void Selection1MouseDown(unsigned buttons);
     // The track computation with the pointer's screen position (logical). False when
@@ -191,7 +192,7 @@ class TForm1 : public qm::RulerForm {
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void mouseDown(unsigned button, WPARAM wp);
     void mouseMove(WPARAM wp);
-    void mouseUp(unsigned button);
+    void mouseUp(unsigned button, WPARAM wp);
     bool keyDown(WPARAM vk); // true when the key is the ruler's
     // After every change of what the window shows: the viewport that holds the ruler,
     // then one UpdateLayeredWindow.

@@ -169,6 +169,46 @@ TEST_F(Win32Ruler, TheSameGesturesGiveTheSameFormAndStateAsTheQtRuler) {
     EXPECT_TRUE(reports.empty());
 }
 
+// The program behind its queue (a busy machine). The pointer has gone on by the time the
+// button-down is handled, and a motion handled last can be older than one before it
+// (the system makes one up from where the pointer has got to when the window moves under
+// it). Each drag still ends by exactly the pointer's travel from press to release.
+class Win32LateDrag : public Win32Ruler {
+  protected:
+    // Queued all at once, then handled: down at `from`, motions, an older motion last,
+    // up at `from + by`.
+    void lateDrag(qm::PointF from, POINT by) {
+        const POINT s = f->screenPointOf(from);
+        auto queue = [&](UINT msg, POINT d, WPARAM keys) {
+            const POINT at{s.x + d.x, s.y + d.y};
+            SetCursorPos(at.x, at.y);
+            POINT c = at;
+            ScreenToClient(f->hwnd, &c);
+            PostMessageW(f->hwnd, msg, keys, MAKELPARAM(c.x, c.y));
+        };
+        queue(WM_LBUTTONDOWN, {0, 0}, MK_LBUTTON);
+        for (int i = 1; i <= 4; ++i)
+            queue(WM_MOUSEMOVE, {by.x * i / 4, by.y * i / 4}, MK_LBUTTON);
+        queue(WM_MOUSEMOVE, {by.x * 3 / 4, by.y * 3 / 4}, MK_LBUTTON); // the older one
+        queue(WM_LBUTTONUP, by, 0);
+        pump();
+    }
+};
+
+TEST_F(Win32LateDrag, ABarDragMovesTheRulerByThePointersTravel) {
+    const int left = f->Left(), top = f->Top();
+    lateDrag(onBar(200), {100, -40});
+    EXPECT_EQ(f->Left(), left + 100);
+    EXPECT_EQ(f->Top(), top - 40);
+}
+
+TEST_F(Win32LateDrag, AHandleDragLeavesTheHandleWhereTheButtonWentUp) {
+    const qm::PointF was = handleCentre();
+    lateDrag(was, {120, 80});
+    EXPECT_EQ(handleCentre().x, was.x + 120);
+    EXPECT_EQ(handleCentre().y, was.y + 80);
+}
+
 TEST_F(Win32Ruler, StartsWithTheDocumentedRulerAndLabels) {
     EXPECT_EQ(t(f->Rectangle1.Width), "300.960113525391");
     EXPECT_EQ(t(rulerState.kakudo), "4.39870452880859");
