@@ -304,34 +304,30 @@ class QtUnderMutterNested(QtRoads, E2ETest):
     move_modifier = "super"
 
 
-# Seen under mutter and KWin alike, on two cores only.
-EXE_LOST_AFTER_A_LONG_DRAG = (
-    "Quillmark.exe on two cores, in about half the runs under mutter and a third under KWin: "
-    "after the long handle drag, at one of the bar drags, the compositor shows nothing of the "
-    "ruler's unmanaged window, though XWayland hands it the pointer and the buttons, the "
-    "program draws every frame of the drag (XWayland commits them) and X keeps the window "
-    "mapped with the ruler in it; seconds later it shows again, where it was before that "
-    "drag: not mended")
+# Measured with the pointer's place on the nested display (xdotool getmouselocation).
+MUTTER_POINTER_SHORT_UNDER_LOAD = (
+    "mutter nested on two cores beside wine drops pointer motions now and then: its pointer "
+    "stops a few units short of the outer one for good (1896,1070 for 1900,1070 after the "
+    "long handle drag; 540 for 550 after a bar drag), so the exact drag road cannot tell "
+    "where the program was told the pointer went; Quillmark.exe follows that pointer")
 
 
 class WindowsUnderKWin(WindowsRoads, E2ETest):
     desktop = "kwin"
-    drag_fault = EXE_LOST_AFTER_A_LONG_DRAG
     keys_fault = ("Quillmark.exe under KWin: a click on its unmanaged window leaves KWin no active "
                   "window (the one below loses the X focus to the keys window), and KWin gives "
                   "the keyboard only to its active window, so XWayland gets no keys at all; wine "
                   "8 asks no window manager to activate a managed window (no "
                   "_NET_ACTIVE_WINDOW), so no managed keys window would get them either")
     started_over_full_screen_fault = KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN
-    # Its menu gets no keys there either (the keys fault above): chosen with the pointer
-    # (the drag road passes so with more cores).
+    # Its menu gets no keys there either (the keys fault above): chosen with the pointer.
     menu_by_pointer = True
 
 
 class WindowsUnderMutter(WindowsRoads, E2ETest):
     desktop = "mutter"
     move_modifier = "super"
-    drag_fault = EXE_LOST_AFTER_A_LONG_DRAG
+    drag_fault = MUTTER_POINTER_SHORT_UNDER_LOAD
 
 
 if __name__ == "__main__":
