@@ -248,6 +248,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     std::vector<qm::Convex> shapes(bool forPainting) const;
 
     std::optional<qm::RulerForm::HandleDrag> handleDrag_;
+    QPointF lastDragMotion_; // where the last motion of a drag was handled (global)
     // The loupe and the edges along the bar.
     std::unique_ptr<TLoupe> loupe_;
     QTimer* loupeTimer_ = nullptr;

@@ -51,6 +51,7 @@ void TForm1::mousePressEvent(QMouseEvent* e) {
         const bool menu =
             e->button() == Qt::RightButton && (windowFlags() & Qt::BypassWindowManagerHint);
         if ((handleContains(p) || barContains(p)) && !menu) takeFocus();
+        lastDragMotion_ = e->globalPosition();
         if (handleContains(p)) {
             Selection1MouseDown(e->buttons());
             if (e->button() == Qt::LeftButton)
@@ -64,6 +65,7 @@ void TForm1::mousePressEvent(QMouseEvent* e) {
 void TForm1::mouseMoveEvent(QMouseEvent* e) {
     qm::guarded([&] {
         if (handleDrag_ && (e->buttons() & Qt::LeftButton)) {
+            lastDragMotion_ = e->globalPosition();
             const QPointF p = formPointAt(e->globalPosition());
             dragHandleTo(*handleDrag_, {float(p.x()), float(p.y())});
             // The track computation repaints what moved; when it stops at once, the
@@ -98,6 +100,7 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
                 windowDrag_->following = true;
             }
             // The whole form moves with the pointer; the real window with it.
+            lastDragMotion_ = e->globalPosition();
             const QPointF d = e->globalPosition() - windowDrag_->pressGlobal;
             const QPoint o = windowDrag_->formAtPress + d.toPoint();
             moveFormTo(o.x(), o.y());
@@ -115,6 +118,17 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
 
 void TForm1::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
+        // A drag ends where the button went up, whatever motion was handled last (as in
+        // Quillmark.exe, where a motion handled late can be older than the one before).
+        // Only where the two differ: a Shift let go before the button keeps the angle it
+        // snapped to. Not a move the manager is yet to start: a release starts none.
+        if ((handleDrag_ || (windowDrag_ && windowDrag_->following)) &&
+            e->globalPosition() != lastDragMotion_) {
+            QMouseEvent last(QEvent::MouseMove, e->position(), e->scenePosition(),
+                             e->globalPosition(), Qt::NoButton, e->buttons() | Qt::LeftButton,
+                             e->modifiers());
+            mouseMoveEvent(&last);
+        }
         const bool wasDrag = handleDrag_ || windowDrag_;
         handleDrag_.reset();
         windowDrag_.reset();

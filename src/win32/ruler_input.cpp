@@ -139,6 +139,7 @@ void TForm1::mouseDown(unsigned button, WPARAM wp) {
     const POINT screen{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
     const qm::PointF p = formPointAt(screen);
     const unsigned buttons = buttonsOf(wp) | button;
+    lastDragMotion_ = screen;
     if (handleContains(p) || barContains(p)) takeKeyboard(); // the ruler's keys
     if (handleContains(p)) {
         Selection1MouseDown(buttons);
@@ -155,6 +156,7 @@ void TForm1::mouseMove(WPARAM wp) {
     const DWORD pos = GetMessagePos();
     const POINT screen{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
     const qm::PointF p = formPointAt(screen);
+    if ((handleDrag_ || windowDrag_) && (wp & MK_LBUTTON)) lastDragMotion_ = screen;
     if (handleDrag_ && (wp & MK_LBUTTON)) {
         dragHandleTo(*handleDrag_, p);
         // With Shift the angle snaps to 15° steps.
@@ -196,8 +198,12 @@ void TForm1::mouseUp(unsigned button, WPARAM wp) {
     // A drag ends where the button went up. A program behind its queue can handle an
     // older motion after the one the system made up from where the pointer had got to
     // (when the window moved under it), so the last motion handled is not always the
-    // pointer's last place.
-    if (handleDrag_ || windowDrag_) mouseMove(wp | MK_LBUTTON);
+    // pointer's last place. Only where the two differ: a Shift let go before the button
+    // keeps the angle it snapped to.
+    const DWORD pos = GetMessagePos();
+    const POINT up{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    if ((handleDrag_ || windowDrag_) && (up.x != lastDragMotion_.x || up.y != lastDragMotion_.y))
+        mouseMove(wp | MK_LBUTTON);
     const bool wasHandleDrag = handleDrag_.has_value();
     handleDrag_.reset();
     if (wasHandleDrag) hideLoupe();

@@ -200,6 +200,7 @@ class TForm1 : public qm::RulerForm {
     void render();
 
     std::optional<qm::RulerForm::HandleDrag> handleDrag_;
+    POINT lastDragMotion_{}; // where the last motion of a drag was handled (screen)
     // The loupe and the edges along the bar.
     HWND loupe_ = nullptr;
     int magnification_ = qm::kDefaultMagnification;

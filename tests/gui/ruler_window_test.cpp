@@ -245,7 +245,9 @@ class RulerWindowTest : public QObject {
         const QPointF p = onBar(*f, 100);
         press(f, p, Qt::LeftButton, Qt::RightButton);
         moveTo(f, p + QPointF(40, -30), Qt::LeftButton | Qt::RightButton);
-        release(f, p + QPointF(40, -30), Qt::LeftButton, Qt::RightButton);
+        // Let go where the pointer is: over the point of the form it grabbed, which moved
+        // with it.
+        release(f, p, Qt::LeftButton, Qt::RightButton);
         QTRY_COMPARE(f->pos(), start + QPoint(40, -30));
         QCOMPARE(QPoint(f->Left(), f->Top()), QPoint(-960 + 40, -540 - 30));
         QCOMPARE(f->ClientWidth(), 3840);
@@ -318,6 +320,37 @@ class RulerWindowTest : public QObject {
         for (const QPoint& p : was)
             QVERIFY2(painted.region.contains(p),
                      qPrintable(QStringLiteral("(%1, %2) not repainted").arg(p.x()).arg(p.y())));
+    }
+
+    // As in Quillmark.exe's test of a drag handled late: the pointer already at the
+    // release when the press is handled, and an older motion handled last. Each drag
+    // ends by exactly the pointer's travel from press to release.
+    void aDragWithAnOlderMotionLastEndsWhereTheButtonWentUp() {
+        const auto lateDrag = [&](QPointF from, QPointF by) {
+            const QPointF start = f->mapToGlobal(windowPoint(f, from));
+            QCursor::setPos((start + by).toPoint());
+            auto send = [&](QEvent::Type type, QPointF d, Qt::MouseButton b,
+                            Qt::MouseButtons held) {
+                const QPointF global = start + d;
+                const QPointF local = f->mapFromGlobal(global);
+                QMouseEvent e(type, local, local, global, b, held, Qt::NoModifier);
+                QApplication::sendEvent(f, &e);
+            };
+            send(QEvent::MouseButtonPress, {}, Qt::LeftButton, Qt::LeftButton);
+            for (int i = 1; i <= 4; ++i)
+                send(QEvent::MouseMove, by * i / 4, Qt::NoButton, Qt::LeftButton);
+            send(QEvent::MouseMove, by * 3 / 4, Qt::NoButton, Qt::LeftButton); // the older one
+            send(QEvent::MouseButtonRelease, by, Qt::LeftButton, Qt::NoButton);
+        };
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        const int left = f->Left(), top = f->Top();
+        lateDrag(onBar(*f, 200), {100, -40});
+        QCOMPARE(f->Left(), left + 100);
+        QCOMPARE(f->Top(), top - 40);
+        const QPointF was = handleCentre(*f);
+        lateDrag(was, {120, 80});
+        QCOMPARE(handleCentre(*f), was + QPointF(120, 80));
     }
 
     void aHandleOnThePivotLeavesNoBarAndStaysUsable() {
