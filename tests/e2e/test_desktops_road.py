@@ -304,6 +304,13 @@ class QtUnderMutterNested(QtRoads, E2ETest):
     move_modifier = "super"
 
 
+# Seen in a whole two-core test run, with other roads running beside it.
+EXE_GONE_UNDER_KWIN_UNDER_LOAD = (
+    "Quillmark.exe under KWin nested, in a whole two-core test run (other roads beside it): "
+    "in 1 of 2 runs nothing of the ruler is on the screen after the first bar drag; alone "
+    "on two cores the road passed 16 of 16 once the exe's drags counted from their own "
+    "messages: not mended")
+
 # Measured with the pointer's place on the nested display (xdotool getmouselocation).
 MUTTER_POINTER_SHORT_UNDER_LOAD = (
     "mutter nested on two cores beside wine drops pointer motions now and then: its pointer "
@@ -314,6 +321,7 @@ MUTTER_POINTER_SHORT_UNDER_LOAD = (
 
 class WindowsUnderKWin(WindowsRoads, E2ETest):
     desktop = "kwin"
+    drag_fault = EXE_GONE_UNDER_KWIN_UNDER_LOAD
     keys_fault = ("Quillmark.exe under KWin: a click on its unmanaged window leaves KWin no active "
                   "window (the one below loses the X focus to the keys window), and KWin gives "
                   "the keyboard only to its active window, so XWayland gets no keys at all; wine "
