@@ -34,14 +34,19 @@ class Win32Ruler : public ProgramTest {
                  MK_LBUTTON);
         post(WM_LBUTTONUP, to, 0);
     }
+    // A mouse message at a point of the screen, as the system posts it: the pointer
+    // there and the message in the queue, not yet handled.
+    void queueOnScreen(UINT msg, POINT at, WPARAM keys) {
+        SetCursorPos(at.x, at.y);
+        POINT c = at;
+        ScreenToClient(f->hwnd, &c);
+        PostMessageW(f->hwnd, msg, keys, MAKELPARAM(c.x, c.y));
+    }
     // A drag whose pointer travels `by` on the screen while the window moves under it.
     void dragOnScreen(qm::PointF from, qm::PointF by, int steps = 4) {
         const POINT s = f->screenPointOf(from);
         auto send = [&](UINT msg, POINT at, WPARAM keys) {
-            SetCursorPos(at.x, at.y);
-            POINT c = at;
-            ScreenToClient(f->hwnd, &c);
-            PostMessageW(f->hwnd, msg, keys, MAKELPARAM(c.x, c.y));
+            queueOnScreen(msg, at, keys);
             pump();
         };
         send(WM_LBUTTONDOWN, s, MK_LBUTTON);

@@ -180,11 +180,7 @@ class Win32LateDrag : public Win32Ruler {
     void lateDrag(qm::PointF from, POINT by) {
         const POINT s = f->screenPointOf(from);
         auto queue = [&](UINT msg, POINT d, WPARAM keys) {
-            const POINT at{s.x + d.x, s.y + d.y};
-            SetCursorPos(at.x, at.y);
-            POINT c = at;
-            ScreenToClient(f->hwnd, &c);
-            PostMessageW(f->hwnd, msg, keys, MAKELPARAM(c.x, c.y));
+            queueOnScreen(msg, {s.x + d.x, s.y + d.y}, keys);
         };
         queue(WM_LBUTTONDOWN, {0, 0}, MK_LBUTTON);
         for (int i = 1; i <= 4; ++i)
