@@ -409,11 +409,18 @@ class E2ETest(unittest.TestCase):
             self.fail("QM_PROGRAM is not set")
         self.session = XSession(self.window_manager, self.screen, self.monitors)
         self.addCleanup(self.session.close)
-        self.addCleanup(self.keep_screen_on_failure)
+
+    def doCleanups(self):
+        # Before any cleanup: those added later (the programs, a nested desktop) run
+        # first and would leave a picture of a screen they have already left.
+        self.keep_screen_on_failure()
+        return super().doCleanups()
 
     def keep_screen_on_failure(self):
-        """A failed road leaves the whole screen as it was among the artifacts, named
-        after what it last looked at."""
+        """A failed road leaves the whole screen as it was at the failure among the
+        artifacts, named after what it last looked at."""
+        if not hasattr(self, "session"):
+            return
         result = getattr(self._outcome, "result", None)
         failed = result and any(test is self for test, _ in result.failures + result.errors)
         if failed:
