@@ -81,6 +81,10 @@ inline constexpr int kDefaultMagnification = 8, kMinMagnification = 2, kMaxMagni
 inline constexpr int kGridFrom = 6;    // a pixel grid from this magnification
 inline constexpr int kLoupeSide = 168; // logical units
 inline constexpr int kLoupeGap = 32;   // logical units from the pointer: past the handle's half
+// While it is up, the loupe reads the screen again this often (ms), the pointer still:
+// what is below may change, and a compositing manager shows the ruler's newest frame a
+// little after it is drawn, so that a read just after a move can still hold the last.
+inline constexpr int kLoupeRefreshMs = 100;
 
 // A wheel notch during a drag: the magnification by one within 2..16.
 int steppedMagnification(int magnification, int wheelDelta);

@@ -252,6 +252,8 @@ class TForm1 : public QWidget, public qm::RulerForm {
     // The loupe and the edges along the bar.
     std::unique_ptr<TLoupe> loupe_;
     QTimer* loupeTimer_ = nullptr;
+    QTimer* loupeRefresh_ = nullptr; // its picture read again while it is up
+    QPointF loupePointer_;           // where the pointer was for its last picture
     int magnification_ = qm::kDefaultMagnification;
     int edgeTolerance_ = qm::kDefaultEdgeTolerance;
     struct DeviceScreen {

@@ -2,6 +2,7 @@
 #include "unit1.h"
 
 #include "app_texts.h"
+#include "failure_report.h"
 #include "language_choice.h"
 #include "loupe.h"
 #include "screen_read.h"
@@ -82,13 +83,24 @@ void TForm1::showLoupe(const LoupePicture& p) {
         connect(loupeTimer_, &QTimer::timeout, this, [this] {
             if (!handleDrag_ && loupe_) loupe_->putAway();
         });
+        loupeRefresh_ = new QTimer(this);
+        connect(loupeRefresh_, &QTimer::timeout, this, [this] {
+            qm::guarded([&] {
+                if (loupe_ && !loupe_->away() && loupe_->place().w > 0)
+                    showLoupe(loupePicture(loupePointer_));
+                else
+                    loupeRefresh_->stop();
+            });
+        });
     }
+    loupePointer_ = p.pointer;
     if (!p.pixels) {
         const QPointF at = p.pointer + QPointF(qm::kLoupeGap, qm::kLoupeGap);
         loupe_->showNotice(qm::ui::tr(qm::texts::Id::ScreenUnreadable), at.toPoint());
         return;
     }
     loupe_->showPixels(p.layout, *p.pixels, p.screen.origin, p.screen.dpr);
+    loupeRefresh_->start(qm::kLoupeRefreshMs);
 }
 
 namespace {

@@ -129,6 +129,7 @@ void TForm1::showLoupe(POINT pointer) {
         if (!loupe_) return;
         if (layered) SetLayeredWindowAttributes(loupe_, 0, 255, LWA_ALPHA);
     }
+    loupePointer_ = pointer;
     const qm::PointD end = farEndDevice();
     const RECT m = monitorDevice(end);
     const qm::LoupeLayout l = qm::loupeLayout(
@@ -165,9 +166,18 @@ void TForm1::showLoupe(POINT pointer) {
                          (visible && sameSize ? SWP_NOSIZE : 0));
     InvalidateRect(loupe_, nullptr, FALSE);
     UpdateWindow(loupe_);
+    if (pixels) SetTimer(hwnd, kLoupeRefreshTimer, qm::kLoupeRefreshMs, nullptr);
+}
+
+void TForm1::refreshLoupe() {
+    if (loupe_ && IsWindowVisible(loupe_) && content().notice.empty())
+        showLoupe(loupePointer_);
+    else
+        KillTimer(hwnd, kLoupeRefreshTimer);
 }
 
 void TForm1::hideLoupe() {
+    KillTimer(hwnd, kLoupeRefreshTimer);
     if (loupe_) ShowWindow(loupe_, SW_HIDE);
 }
 

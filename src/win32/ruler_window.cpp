@@ -550,6 +550,7 @@ LRESULT TForm1::handle(UINT msg, WPARAM wp, LPARAM lp) {
             KillTimer(hwnd, kLoupeTimer);
             if (!handleDrag_) hideLoupe();
         }
+        if (wp == kLoupeRefreshTimer) refreshLoupe();
         return 0;
     case WM_DPICHANGED:
         dpiChanged(qm::win::scaleForDpi(LOWORD(wp)));

@@ -168,6 +168,8 @@ class TForm1 : public qm::RulerForm {
     // The loupe for the far end as it is now, beside `pointer` (device pixels).
     void showLoupe(POINT pointer);
     static constexpr UINT_PTR kLoupeTimer = 2;
+    static constexpr UINT_PTR kLoupeRefreshTimer = 3;
+    POINT loupePointer_{}; // where the pointer was for the loupe's last picture
 
     // The last frame's pixel (premultiplied 0xAARRGGBB) at a form point; 0 outside.
     std::uint32_t pixelAt(qm::PointF formPoint) const;
@@ -211,6 +213,7 @@ class TForm1 : public qm::RulerForm {
     qm::PointD farEndDevice() const;
     RECT monitorDevice(qm::PointD at) const;
     void hideLoupe();
+    void refreshLoupe(); // the loupe's picture read again, the pointer where it was
     // What a track's change shows anew: the current angle, the label, the scale, the window.
     void trackShown();
     // Ctrl during a handle drag: the end to the nearest edge within reach (the form

@@ -32,8 +32,9 @@ def length_of(line):
     return (float(m.group(1)), float(m.group(2))) if m else None
 
 
-def in_black(x, y):
-    return BLACK[0] <= x < BLACK[0] + BLACK[2] and BLACK[1] <= y < BLACK[1] + BLACK[3]
+def in_black(x, y, shift=0):
+    """Within the black rectangle, moved `shift` pixels to the right."""
+    return BLACK[0] + shift <= x < BLACK[0] + shift + BLACK[2] and BLACK[1] <= y < BLACK[1] + BLACK[3]
 
 
 class PixelRoads:
@@ -44,7 +45,9 @@ class PixelRoads:
         if not PATTERN:
             self.fail("QM_PATTERN is not set")
         super().setUp()
-        pattern = self.session.spawn([PATTERN, *map(str, WINDOW + BLACK)], stdout=subprocess.PIPE)
+        pattern = self.session.spawn([PATTERN, *map(str, WINDOW + BLACK)], stdout=subprocess.PIPE,
+                                     stdin=subprocess.PIPE)
+        self.pattern = pattern
         self.assertEqual(read_line(pattern, 10), b"shown")
         wait_for(lambda: self.session.screenshot().pixel(NEAR_X + 50, 700) == (0, 0, 0),
                  what="the pattern on screen")
@@ -119,11 +122,11 @@ class PixelRoads:
                 return None
             return min(xs) - (n // 2) * m - 1, min(ys) - (n // 2) * m - 1
 
-        def cells_match(shot, left, top):
+        def cells_match(shot, left, top, shift=0):
             for j in range(n):
                 for i in range(n):
                     sx, sy = end[0] - n // 2 + i, end[1] - n // 2 + j
-                    want = (0, 0, 0) if in_black(sx, sy) else (255, 255, 255)
+                    want = (0, 0, 0) if in_black(sx, sy, shift) else (255, 255, 255)
                     got = shot.pixel(left + i * m + m // 2, top + j * m + m // 2)
                     if not near(got, want, 8):
                         return f"cell {i},{j} ({sx},{sy}): {got}, not {want}"
@@ -132,11 +135,19 @@ class PixelRoads:
         def held():
             # The loupe for the last move: wherever it stands beside the pointer, its
             # cells those of the pattern round the end as it now is.
-            def ready():
+            def ready(shift=0):
                 shot = self.session.whole_screenshot("loupe")
                 corner = loupe_at(shot)
-                return corner and not cells_match(shot, *corner) and (shot, corner)
-            return wait_for(ready, timeout=15, step=0.2, what="the loupe for the end")
+                return corner and not cells_match(shot, *corner, shift) and (shot, corner)
+            found = wait_for(ready, timeout=15, step=0.2, what="the loupe for the end")
+            # The pointer still, what is below changes: the rectangle's far side 2 pixels
+            # on, past the end. The loupe shows it without another motion.
+            self.pattern.stdin.write(b"shift 2\n")
+            self.pattern.stdin.flush()
+            self.assertEqual(read_line(self.pattern, 10), b"shifted")
+            wait_for(lambda: ready(shift=2), timeout=15, step=0.2,
+                     what="the loupe for what is below now, the pointer still")
+            return found
         shot, (left, top) = self.drag_handle(handle, target, ("shift",), hold=held)
         self.assertIsNone(cells_match(shot, left, top))
         bar_over_white = blend(GREEN_YELLOW, BAR_ALPHA, (255, 255, 255))
