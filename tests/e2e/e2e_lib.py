@@ -424,9 +424,14 @@ class E2ETest(unittest.TestCase):
         result = getattr(self._outcome, "result", None)
         failed = result and any(test is self for test, _ in result.failures + result.errors)
         if failed:
+            name = f"{self.id().split('.')[-1]}-{self.session.last_name or 'screen'}-failed"
             try:
-                self.session.whole_screenshot(
-                    f"{self.id().split('.')[-1]}-{self.session.last_name or 'screen'}-failed")
+                self.session.whole_screenshot(name)
+                # Beside it, the windows' places and which helpers still run.
+                with open(os.path.join(ARTIFACTS, name + ".txt"), "w") as f:
+                    f.write("\n".join(self.session.windows()) + "\n\n")
+                    f.write("\n".join(f"{p.args[0]}: {'running' if p.poll() is None else p.poll()}"
+                                      for p in self.session.procs) + "\n")
             except Exception:  # the X server may be what failed
                 pass
 
