@@ -103,6 +103,12 @@ void RulerForm::placePivotAt(double x, double y) {
     top_ = int(std::lround(y - clientHeight_ / 2.0));
 }
 
+bool RulerForm::outOfReach() const {
+    return !desktop_.monitorAt(pivotX(), pivotY()) &&
+           !desktop_.monitorAt(left_ + Selection1.X + Selection1.Width / 2.0,
+                               top_ + Selection1.Y + Selection1.Height / 2.0);
+}
+
 bool RulerForm::bringBack(double seenX, double seenY) {
     if (desktop_.monitorAt(pivotX(), pivotY())) return false; // kept where it stands
     // From where it was seen (on a monitor of another scale its logical place is

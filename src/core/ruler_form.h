@@ -57,6 +57,15 @@ class RulerForm {
     // along its angle until they are, and the handle goes to the far end, so that the
     // user can reach it again. True when it shortened the bar.
     bool keepHandleOnDesktop(RulerState& s);
+    // Whether neither the pivot nor the handle's centre is on a monitor: nothing the
+    // user could take hold of, or measure from, is in sight.
+    bool outOfReach() const;
+    // After a move made by someone else that left the ruler out of reach: brought back
+    // as when its monitor goes away. A window manager moves windows off a monitor that
+    // went, from where they stood before, and so can undo the program's own bringing
+    // back. A move that leaves either end in sight is followed as it is. True when it
+    // moved the form (keepHandleOnDesktop is then due).
+    bool bringBackIntoReach() { return outOfReach() && bringBack(pivotX(), pivotY()); }
     const Desktop& desktop() const { return desktop_; }
     // Moves the form so that the pivot stands at (x, y) on the desktop, or at the
     // nearest point of a monitor when none holds that point.

@@ -186,15 +186,18 @@ void TForm1::desktopChanged(const qm::Desktop& monitors) {
     unitsScreen_ = nullptr; // a screen's size or scale may have changed with it
     qm::guarded([&] {
         if (!setDesktop(monitors)) return;
-        if (keepHandleOnDesktop(rulerState)) {
-            // As a shorter bar by the keys: label and scale anew (the angle setter has
-            // put the handle at the far end).
-            lblkakudoKak(rulerState.kakudo, Form2 ? Form2->lblText->font() : lblDmy->font(),
-                         rulerState.mojIro);
-            memoriKak(rulerState.mojIro);
-        }
+        handleBackOnDesktop();
         geometryChanged(true);
     });
+}
+
+void TForm1::handleBackOnDesktop() {
+    if (!keepHandleOnDesktop(rulerState)) return;
+    // As a shorter bar by the keys: label and scale anew (the angle setter has put the
+    // handle at the far end).
+    lblkakudoKak(rulerState.kakudo, Form2 ? Form2->lblText->font() : lblDmy->font(),
+                 rulerState.mojIro);
+    memoriKak(rulerState.mojIro);
 }
 
 void TForm1::FormShow() {

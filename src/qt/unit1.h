@@ -101,6 +101,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     // for the monitors, the ruler kept where it is or brought back onto one.
     void desktopChanged();
     void desktopChanged(const qm::Desktop& monitors);
+    void handleBackOnDesktop(); // the bar shortened until its handle is on a monitor
 
     void FormCreate();
     void FormShow();

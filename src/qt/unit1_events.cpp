@@ -271,14 +271,21 @@ void TForm1::followPlace() {
     // screen of another scale). While a button is held (a manager's interactive move)
     // the layout waits for its release, so that the move is not fought. A few times at
     // most should a window manager keep refusing it; during a drag the next move does.
+    // A ruler put out of reach (neither end on a monitor) is brought back then, as when
+    // its monitor went.
     const bool resized = g.size() != QSize(viewport_.rect.w, viewport_.rect.h);
     const bool elsewhere = placeOf(notFullScreen(qm::fitViewport(rulerGeometry()))) != g;
-    if ((resized || elsewhere) && !handleDrag_ && !relayoutPending_ && relayouts_ < kMaxRelayouts) {
+    const bool lost = outOfReach();
+    if ((resized || elsewhere || lost) && !handleDrag_ && !relayoutPending_ &&
+        relayouts_ < kMaxRelayouts) {
         ++relayouts_;
         relayoutPending_ = true;
         const auto relayout = [this] {
             relayoutPending_ = false;
-            qm::guarded([&] { geometryChanged(true); });
+            qm::guarded([&] {
+                if (bringBackIntoReach()) handleBackOnDesktop();
+                geometryChanged(true);
+            });
         };
         if (!qm::pointerButtonsHeld() || !qm::whenButtonsReleased(relayout))
             QMetaObject::invokeMethod(this, relayout, Qt::QueuedConnection);

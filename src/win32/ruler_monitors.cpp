@@ -96,6 +96,13 @@ void TForm1::followPlace() {
     if (places_.isOwn(at)) return;
     moveFormTo(int(std::lround(r.left / scale_)) - viewport_.rect.x,
                int(std::lround(r.top / scale_)) - viewport_.rect.y);
+    // A ruler put out of reach, neither end on a monitor (the system moving windows off
+    // a monitor that went), is brought back, as when the monitor went.
+    if (bringBackIntoReach()) {
+        handleBackOnDesktop();
+        geometryChanged(true);
+        return;
+    }
     placePieces();
 }
 

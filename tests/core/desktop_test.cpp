@@ -184,6 +184,29 @@ TEST(DesktopChange, KeepsTheRulerInPlaceOrBringsItBack) {
     EXPECT_EQ(f.Rectangle1.X, 1920);
 }
 
+// A move made by someone else that leaves neither end of the ruler on a monitor (a
+// window manager moving windows off a monitor that went, from where they stood before
+// the program brought the ruler back) brings it back as the monitor's going does; one
+// that leaves either end on a monitor moves nothing.
+TEST(DesktopChange, AMoveBySomeoneElseOutOfReachBringsTheRulerBack) {
+    qm::RulerState s;
+    qm::RulerForm f;
+    f.createForm(s, Desktop({kMain}));
+    for (int x : {1500, -100}) { // the zero point on the screen; off it, the handle on it
+        f.moveFormTo(x - f.ClientWidth() / 2, 300 - f.ClientHeight() / 2);
+        EXPECT_FALSE(f.bringBackIntoReach());
+        EXPECT_EQ(f.pivotX(), x);
+    }
+    f.moveFormTo(2255 - f.ClientWidth() / 2, 300 - f.ClientHeight() / 2);
+    EXPECT_TRUE(f.bringBackIntoReach());
+    qm::RulerGeometry g = f.rulerGeometry();
+    g.desktop = {};
+    const qm::RectI t = qm::tightViewport(g, f.Rectangle1.RotationAngle).rect;
+    EXPECT_EQ(f.Left() + t.x + t.w, 1920); // the whole ruler at the edge it came back to
+    EXPECT_GE(f.Left() + t.x, 0);
+    EXPECT_EQ(f.pivotY(), 300);
+}
+
 // A monitor of scale 2 removed under the ruler: it comes back at the height it was seen
 // at (its device place), not at its logical height on that monitor.
 TEST(DesktopChange, BringsTheRulerBackFromAScaledMonitorWhereItWasSeen) {

@@ -17,6 +17,7 @@
 
 #include "language_cases.inc"
 #include "loupe_wheel_cases.inc"
+#include "moved_by_others_cases.inc"
 
 using namespace qmtest;
 
@@ -56,6 +57,33 @@ class RulerWindowTest : public QObject {
         f = Form1;
     }
     void cleanup() { program.reset(); }
+
+    // Moves of its window by someone else (the table shared with Quillmark.exe).
+    void aMoveByOthersFollowsOrBringsTheRulerBack() {
+        for (const auto& c : kMovedByOthersCases) {
+            cleanup();
+            init();
+            f->show();
+            const QPoint was = f->geometry().topLeft();
+            f->windowHandle()->setPosition(was + QPoint(c.dx, c.dy));
+            QCoreApplication::processEvents();
+            if (c.followed) {
+                QCOMPARE(f->pivotX(), 960.0 + c.dx);
+                QCOMPARE(f->pivotY(), 540.0 + c.dy);
+                continue;
+            }
+            // Brought back (once the queued layout has run): its zero point and its
+            // handle on the screen, and the window about them.
+            const QRect screen(0, 0, 1920, 1080);
+            QTRY_VERIFY2(screen.contains(QPointF(f->pivotX(), f->pivotY()).toPoint()), c.name);
+            QCOMPARE(c.dx ? f->pivotY() : f->pivotX(), c.dx ? 540.0 : 960.0);
+            const QRectF handle(f->Selection1.X + f->Left(), f->Selection1.Y + f->Top(),
+                                f->Selection1.Width, f->Selection1.Height);
+            QVERIFY2(QRectF(screen).contains(handle), c.name);
+            QTRY_VERIFY2(f->geometry().contains(QPointF(f->pivotX(), f->pivotY()).toPoint()),
+                         c.name);
+        }
+    }
 
     void startUpGivesTheDocumentedState() {
         // The form is twice the screen, centred on it; the real window is the square

@@ -5,6 +5,8 @@
 #include "units_window.h"
 #include "win32_ruler_fixture.h"
 
+#include "moved_by_others_cases.inc"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,6 +77,35 @@ TEST_F(Win32Ruler, AMoveByOthersIsFollowedAndTheRulerAnswersWhereItIsDrawn) {
     GetWindowRect(f->hwnd, &after);
     EXPECT_EQ(after.left, moved.left);
     EXPECT_EQ(after.top, moved.top);
+}
+
+// Moves of its window by someone else (the table shared with the Qt build).
+TEST_F(Win32Ruler, AMoveByOthersFollowsOrBringsTheRulerBack) {
+    for (const auto& c : kMovedByOthersCases) {
+        restart(); // each from the start
+        RECT r;
+        GetWindowRect(f->hwnd, &r);
+        SetWindowPos(f->hwnd, nullptr, r.left + c.dx, r.top + c.dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        pump();
+        if (c.followed) {
+            EXPECT_EQ(f->pivotX(), 960 + c.dx) << c.name;
+            EXPECT_EQ(f->pivotY(), 540 + c.dy) << c.name;
+        } else {
+            // Its zero point and its handle on the screen, and the window about them.
+            EXPECT_TRUE(f->pivotX() >= 0 && f->pivotX() < 1920 && f->pivotY() >= 0 &&
+                        f->pivotY() < 1080)
+                << c.name << ": " << f->pivotX() << ", " << f->pivotY();
+            EXPECT_EQ(c.dx ? f->pivotY() : f->pivotX(), c.dx ? 540 : 960) << c.name;
+            const double hx = f->Selection1.X + f->Left(), hy = f->Selection1.Y + f->Top();
+            EXPECT_TRUE(hx >= 0 && hy >= 0 && hx + f->Selection1.Width <= 1920 &&
+                        hy + f->Selection1.Height <= 1080)
+                << c.name;
+            GetWindowRect(f->hwnd, &r);
+            const POINT zero{LONG(f->pivotX()), LONG(f->pivotY())};
+            EXPECT_TRUE(PtInRect(&r, zero)) << c.name;
+        }
+    }
 }
 
 // A monitor gone: the display change brings the whole ruler back onto one that is
