@@ -304,12 +304,14 @@ class QtUnderMutterNested(QtRoads, E2ETest):
     move_modifier = "super"
 
 
-# Seen in a whole two-core test run, with other roads running beside it.
-EXE_GONE_UNDER_KWIN_UNDER_LOAD = (
-    "Quillmark.exe under KWin nested, in a whole two-core test run (other roads beside it): "
-    "in 1 of 2 runs nothing of the ruler is on the screen after the first bar drag; alone "
-    "on two cores the road passed 16 of 16 once the exe's drags counted from their own "
-    "messages: not mended")
+# Seen on two cores with another road running beside it (as in a whole test run).
+EXE_DRAG_LOST_UNDER_KWIN_UNDER_LOAD = (
+    "Quillmark.exe under KWin nested, on two cores beside another road: in 2 of 4 and 3 of 5 "
+    "runs the first bar drag after the long handle drag reaches it not at all; the ruler "
+    "stays drawn where it was, and wine's X event trace shows no press and no motion for "
+    "any of its windows (the program idle, waiting for messages), while its hint's window "
+    "goes up and down as the pointer moves; without the hint 1 of 6; alone the road passes: "
+    "not mended")
 
 # Measured with the pointer's place on the nested display (xdotool getmouselocation).
 MUTTER_POINTER_SHORT_UNDER_LOAD = (
@@ -321,7 +323,7 @@ MUTTER_POINTER_SHORT_UNDER_LOAD = (
 
 class WindowsUnderKWin(WindowsRoads, E2ETest):
     desktop = "kwin"
-    drag_fault = EXE_GONE_UNDER_KWIN_UNDER_LOAD
+    drag_fault = EXE_DRAG_LOST_UNDER_KWIN_UNDER_LOAD
     keys_fault = ("Quillmark.exe under KWin: a click on its unmanaged window leaves KWin no active "
                   "window (the one below loses the X focus to the keys window), and KWin gives "
                   "the keyboard only to its active window, so XWayland gets no keys at all; wine "
