@@ -308,10 +308,11 @@ class QtUnderMutterNested(QtRoads, E2ETest):
 EXE_DRAG_LOST_UNDER_KWIN_UNDER_LOAD = (
     "Quillmark.exe under KWin nested, on two cores beside another road: in 2 of 4 and 3 of 5 "
     "runs the first bar drag after the long handle drag reaches it not at all; the ruler "
-    "stays drawn where it was, and wine's X event trace shows no press and no motion for "
-    "any of its windows (the program idle, waiting for messages), while its hint's window "
-    "goes up and down as the pointer moves; without the hint 1 of 6; alone the road passes: "
-    "not mended")
+    "stays drawn where it was. XWayland's own log (WAYLAND_DEBUG) shows it got the press, "
+    "the ten motions and the release on the ruler's surface at the right place; wine's X "
+    "event trace shows none of them for any of its windows (the program idle, waiting for "
+    "messages), only its hint's window going up and down; without the hint 1 of 6; alone "
+    "the road passes: not mended")
 
 # Measured with the pointer's place on the nested display (xdotool getmouselocation).
 MUTTER_POINTER_SHORT_UNDER_LOAD = (
