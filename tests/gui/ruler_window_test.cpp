@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "language_cases.inc"
+#include "late_drag_cases.inc"
 #include "loupe_wheel_cases.inc"
 #include "moved_by_others_cases.inc"
 
@@ -350,11 +351,14 @@ class RulerWindowTest : public QObject {
                      qPrintable(QStringLiteral("(%1, %2) not repainted").arg(p.x()).arg(p.y())));
     }
 
-    // As in Quillmark.exe's test of a drag handled late: the pointer already at the
-    // release when the press is handled, and an older motion handled last. Each drag
-    // ends by exactly the pointer's travel from press to release.
+    // Drags handled late (the table shared with Quillmark.exe).
     void aDragWithAnOlderMotionLastEndsWhereTheButtonWentUp() {
-        const auto lateDrag = [&](QPointF from, QPointF by) {
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        for (const auto& c : kLateDragCases) {
+            const QPointF by(c.dx, c.dy);
+            const QPointF from = c.handle ? handleCentre(*f) : onBar(*f, 200);
+            const int left = f->Left(), top = f->Top();
             const QPointF start = f->mapToGlobal(windowPoint(f, from));
             QCursor::setPos((start + by).toPoint());
             auto send = [&](QEvent::Type type, QPointF d, Qt::MouseButton b,
@@ -365,20 +369,15 @@ class RulerWindowTest : public QObject {
                 QApplication::sendEvent(f, &e);
             };
             send(QEvent::MouseButtonPress, {}, Qt::LeftButton, Qt::LeftButton);
-            for (int i = 1; i <= 4; ++i)
-                send(QEvent::MouseMove, by * i / 4, Qt::NoButton, Qt::LeftButton);
-            send(QEvent::MouseMove, by * 3 / 4, Qt::NoButton, Qt::LeftButton); // the older one
+            for (int q : kLateDragQuarters)
+                send(QEvent::MouseMove, by * q / 4, Qt::NoButton, Qt::LeftButton);
             send(QEvent::MouseButtonRelease, by, Qt::LeftButton, Qt::NoButton);
-        };
-        f->show();
-        QVERIFY(QTest::qWaitForWindowExposed(f));
-        const int left = f->Left(), top = f->Top();
-        lateDrag(onBar(*f, 200), {100, -40});
-        QCOMPARE(f->Left(), left + 100);
-        QCOMPARE(f->Top(), top - 40);
-        const QPointF was = handleCentre(*f);
-        lateDrag(was, {120, 80});
-        QCOMPARE(handleCentre(*f), was + QPointF(120, 80));
+            if (c.handle) {
+                QVERIFY2(handleCentre(*f) == from + by, c.name);
+            } else {
+                QVERIFY2(f->Left() == left + c.dx && f->Top() == top + c.dy, c.name);
+            }
+        }
     }
 
     void aHandleOnThePivotLeavesNoBarAndStaysUsable() {

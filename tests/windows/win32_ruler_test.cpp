@@ -79,6 +79,7 @@ TEST_F(Win32Ruler, AShiftDragSnapsToFifteenDegrees) {
     EXPECT_EQ(f->Rectangle1.RotationAngle, 45.0f);
 }
 
+#include "late_drag_cases.inc"
 #include "loupe_wheel_cases.inc"
 
 // During a handle drag the wheel sets the loupe's magnification, Ctrl+wheel the edges'
@@ -169,40 +170,32 @@ TEST_F(Win32Ruler, TheSameGesturesGiveTheSameFormAndStateAsTheQtRuler) {
     EXPECT_TRUE(reports.empty());
 }
 
-// The program behind its queue (a busy machine). The pointer has gone on by the time the
+// The program behind its queue (a busy machine): the pointer has gone on by the time the
 // button-down is handled, and a motion handled last can be older than one before it
 // (the system makes one up from where the pointer has got to when the window moves under
-// it). Each drag still ends by exactly the pointer's travel from press to release.
-class Win32LateDrag : public Win32Ruler {
-  protected:
-    // Queued all at once, then handled: down at `from`, motions, an older motion last,
-    // up at `from + by`.
-    void lateDrag(qm::PointF from, POINT by) {
+// it). The drags of the table shared with the Qt build, each from the start.
+TEST_F(Win32Ruler, ADragHandledLateEndsByThePointersTravel) {
+    for (const auto& c : kLateDragCases) {
+        restart();
+        const qm::PointF from = c.handle ? handleCentre() : onBar(200);
+        const int left = f->Left(), top = f->Top();
         const POINT s = f->screenPointOf(from);
-        auto queue = [&](UINT msg, POINT d, WPARAM keys) {
-            queueOnScreen(msg, {s.x + d.x, s.y + d.y}, keys);
+        auto queue = [&](UINT msg, int q, WPARAM keys) { // at `q` quarters of the travel
+            queueOnScreen(msg, {s.x + c.dx * q / 4, s.y + c.dy * q / 4}, keys);
         };
-        queue(WM_LBUTTONDOWN, {0, 0}, MK_LBUTTON);
-        for (int i = 1; i <= 4; ++i)
-            queue(WM_MOUSEMOVE, {by.x * i / 4, by.y * i / 4}, MK_LBUTTON);
-        queue(WM_MOUSEMOVE, {by.x * 3 / 4, by.y * 3 / 4}, MK_LBUTTON); // the older one
-        queue(WM_LBUTTONUP, by, 0);
+        queue(WM_LBUTTONDOWN, 0, MK_LBUTTON);
+        for (int q : kLateDragQuarters)
+            queue(WM_MOUSEMOVE, q, MK_LBUTTON);
+        queue(WM_LBUTTONUP, 4, 0);
         pump();
+        if (c.handle) {
+            EXPECT_EQ(handleCentre().x, from.x + c.dx) << c.name;
+            EXPECT_EQ(handleCentre().y, from.y + c.dy) << c.name;
+        } else {
+            EXPECT_EQ(f->Left(), left + c.dx) << c.name;
+            EXPECT_EQ(f->Top(), top + c.dy) << c.name;
+        }
     }
-};
-
-TEST_F(Win32LateDrag, ABarDragMovesTheRulerByThePointersTravel) {
-    const int left = f->Left(), top = f->Top();
-    lateDrag(onBar(200), {100, -40});
-    EXPECT_EQ(f->Left(), left + 100);
-    EXPECT_EQ(f->Top(), top - 40);
-}
-
-TEST_F(Win32LateDrag, AHandleDragLeavesTheHandleWhereTheButtonWentUp) {
-    const qm::PointF was = handleCentre();
-    lateDrag(was, {120, 80});
-    EXPECT_EQ(handleCentre().x, was.x + 120);
-    EXPECT_EQ(handleCentre().y, was.y + 80);
 }
 
 TEST_F(Win32Ruler, StartsWithTheDocumentedRulerAndLabels) {
