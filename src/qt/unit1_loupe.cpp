@@ -86,7 +86,7 @@ void TForm1::showLoupe(const LoupePicture& p) {
         loupeRefresh_ = new QTimer(this);
         connect(loupeRefresh_, &QTimer::timeout, this, [this] {
             qm::guarded([&] {
-                if (loupe_ && !loupe_->away() && loupe_->place().w > 0)
+                if (loupe_ && loupe_->place().w > 0) // showing pixels, not away
                     showLoupe(loupePicture(loupePointer_));
                 else
                     loupeRefresh_->stop();
