@@ -98,26 +98,23 @@ class WindowManagerWatch : public QAbstractNativeEventFilter {
     std::function<void()> changed_;
 };
 
-// Hears the end of every press on the X server (XInput2's raw events on the root reach
-// every client that asks, whichever window has the pointer, even during a window
-// manager's grab).
-class ReleaseWatch : public QAbstractNativeEventFilter {
+// Hears every press and the end of every press on the X server (XInput2's raw events
+// on the root reach every client that asks, whichever window has the pointer, even
+// during a window manager's grab).
+class ButtonWatch : public QAbstractNativeEventFilter {
   public:
-    ReleaseWatch(xcb_connection_t* c, uint8_t opcode) : c_(c), opcode_(opcode) {
-        struct {
-            xcb_input_event_mask_t head;
-            uint32_t bits;
-        } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE};
-        xcb_input_xi_select_events(c, rootOf(c), 1, &mask.head);
-        xcb_flush(c);
-    }
+    ButtonWatch(xcb_connection_t* c, uint8_t opcode) : c_(c), opcode_(opcode) { select(); }
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
         if ((e->response_type & 0x7f) != XCB_GE_GENERIC) return false;
         const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
-        if (ge->extension != opcode_ || ge->event_type != XCB_INPUT_RAW_BUTTON_RELEASE)
-            return false;
+        if (ge->extension != opcode_) return false;
+        if (ge->event_type == XCB_INPUT_RAW_BUTTON_PRESS) {
+            if (pressed_) pressed_();
+            return true;
+        }
+        if (ge->event_type != XCB_INPUT_RAW_BUTTON_RELEASE) return false;
         if (!pointerButtonsHeld()) {
             auto waiting = std::move(waiting_);
             waiting_.clear();
@@ -127,11 +124,26 @@ class ReleaseWatch : public QAbstractNativeEventFilter {
         return true; // selected here alone
     }
     void add(std::function<void()> f) { waiting_.push_back(std::move(f)); }
+    void onPress(std::function<void()> f) {
+        pressed_ = std::move(f);
+        select();
+    }
 
   private:
+    void select() {
+        struct {
+            xcb_input_event_mask_t head;
+            uint32_t bits;
+        } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
+               XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
+                   (pressed_ ? XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS : 0)};
+        xcb_input_xi_select_events(c_, rootOf(c_), 1, &mask.head);
+        xcb_flush(c_);
+    }
     xcb_connection_t* c_;
     uint8_t opcode_;
     std::vector<std::function<void()>> waiting_;
+    std::function<void()> pressed_;
 };
 
 // Hears the X server's word that one window has a new place or size.
@@ -153,13 +165,57 @@ class ConfigureWatch : public QAbstractNativeEventFilter {
     std::function<void(int, int)> placed_;
 };
 
-ReleaseWatch* releaseWatch() {
-    static ReleaseWatch* watch = []() -> ReleaseWatch* {
+// Raises one unmanaged window again whenever a managed one (a frame) is restacked or
+// mapped; unmanaged windows, another ruler's included, leave it be, so two never take
+// turns without end.
+class StackWatch : public QAbstractNativeEventFilter {
+  public:
+    StackWatch(xcb_connection_t* c, xcb_window_t w) : c_(c), root_(rootOf(c)), w_(w) {}
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = e->response_type & 0x7f;
+        bool managedMoved = false;
+        if (kind == XCB_CONFIGURE_NOTIFY) {
+            const auto* n = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+            managedMoved = n->event == root_ && n->window != w_ && !n->override_redirect;
+        } else if (kind == XCB_MAP_NOTIFY) {
+            const auto* n = reinterpret_cast<const xcb_map_notify_event_t*>(e);
+            managedMoved = n->event == root_ && n->window != w_ && !n->override_redirect;
+        }
+        if (managedMoved) {
+            const uint32_t above = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(c_, w_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            xcb_flush(c_);
+        }
+        return false;
+    }
+
+  private:
+    xcb_connection_t* c_;
+    xcb_window_t root_;
+    xcb_window_t w_;
+};
+
+// Adds `bits` to what this connection hears on the root, keeping what the toolkit
+// asked for there (the event mask is the connection's own: replacing it would deafen
+// the toolkit).
+void hearOnRoot(xcb_connection_t* c, uint32_t bits) {
+    const xcb_window_t root = rootOf(c);
+    auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+    const uint32_t mask = (attrs ? attrs->your_event_mask : 0) | bits;
+    free(attrs);
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+}
+
+ButtonWatch* buttonWatch() {
+    static ButtonWatch* watch = []() -> ButtonWatch* {
         xcb_connection_t* c = x11Connection();
         if (!c) return nullptr;
         const xcb_query_extension_reply_t* xi = xcb_get_extension_data(c, &xcb_input_id);
         if (!xi || !xi->present) return nullptr;
-        auto* w = new ReleaseWatch(c, xi->major_opcode);
+        auto* w = new ButtonWatch(c, xi->major_opcode);
         QCoreApplication::instance()->installNativeEventFilter(w);
         return w;
     }();
@@ -190,12 +246,25 @@ bool pointerButtonsHeld() {
 bool whenButtonsReleased(std::function<void()> f) {
 #ifdef QM_HAVE_XCB_SHAPE
     if (!clickThroughActive()) return false;
-    ReleaseWatch* w = releaseWatch();
+    ButtonWatch* w = buttonWatch();
     if (!w) return false;
     w->add(std::move(f));
     return true;
 #else
     (void)f;
+    return false;
+#endif
+}
+
+bool watchPresses(std::function<void()> pressed) {
+#ifdef QM_HAVE_XCB_SHAPE
+    if (!clickThroughActive()) return false;
+    ButtonWatch* w = buttonWatch();
+    if (!w) return false;
+    w->onPress(std::move(pressed));
+    return true;
+#else
+    (void)pressed;
     return false;
 #endif
 }
@@ -252,19 +321,24 @@ bool shapeExtensionMissing() {
 #endif
 }
 
+void keepAboveManagedWindows(QWidget* window) {
+#ifdef QM_HAVE_XCB_SHAPE
+    xcb_connection_t* c = x11Connection();
+    if (!clickThroughActive() || !c) return;
+    hearOnRoot(c, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    QCoreApplication::instance()->installNativeEventFilter(
+        new StackWatch(c, xcb_window_t(window->winId())));
+#else
+    (void)window;
+#endif
+}
+
 void watchWindowManager(std::function<void()> changed) {
 #ifdef QM_HAVE_XCB_SHAPE
     if (!clickThroughActive()) return;
     xcb_connection_t* c = x11Connection();
     if (!c) return;
-    // Property changes on the root, added to what the toolkit already hears there (the
-    // event mask is this connection's own: replacing it would deafen the toolkit).
-    const xcb_window_t root = rootOf(c);
-    auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
-    const uint32_t mask = (attrs ? attrs->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
-    free(attrs);
-    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(c);
+    hearOnRoot(c, XCB_EVENT_MASK_PROPERTY_CHANGE);
     static WindowManagerWatch* watch = nullptr;
     if (watch) {
         QCoreApplication::instance()->removeNativeEventFilter(watch);

@@ -26,6 +26,9 @@ bool clickThroughActive();
 // heard.
 bool pointerButtonsHeld();
 bool whenButtonsReleased(std::function<void()> f);
+// Calls `pressed` at every press of a pointer button anywhere on the X server, on
+// other clients' windows too; false where that cannot be heard.
+bool watchPresses(std::function<void()> pressed);
 
 // Keeps the window's pixels where they stand on the screen while the window grows or
 // moves, until it is painted again (X's static bit gravity): a viewport that grows to the
@@ -50,6 +53,11 @@ std::string windowManagerName();
 // (libxcb would drop the connection at the first shape request): the program then says
 // so and ends.
 bool shapeExtensionMissing();
+
+// Keeps a window that places itself (unmanaged) above the managed ones in the X
+// server's stacking: a manager that raises the window it activates there (weston) would
+// otherwise have X hand the clicks on the bar to the window below, which it finds first.
+void keepAboveManagedWindows(QWidget* window);
 
 // Calls `changed` whenever a window manager starts or ends on the X display, so that
 // the window's shapes can be made again for it (a manager's frame takes the clicks its

@@ -252,6 +252,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     QPointF lastDragMotion_; // where the last motion of a drag was handled (global)
     // The loupe and the edges along the bar.
     std::unique_ptr<TLoupe> loupe_;
+    std::unique_ptr<QWidget> keysWindow_; // where the window places itself
     QTimer* loupeTimer_ = nullptr;
     QTimer* loupeRefresh_ = nullptr; // its picture read again while it is up
     QPointF loupePointer_;           // where the pointer was for its last picture

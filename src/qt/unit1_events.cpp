@@ -6,6 +6,7 @@
 #include "click_through.h"
 #include "failure_report.h"
 #include "font_style.h"
+#include "keys_window.h"
 #include "loupe.h"
 #include "number_text.h"
 #include "platform_choice.h"
@@ -211,6 +212,7 @@ void TForm1::showEvent(QShowEvent* e) {
     qm::setWindowTypes(
         this, {"_KDE_NET_WM_WINDOW_TYPE_CRITICAL_NOTIFICATION", "_NET_WM_WINDOW_TYPE_NORMAL"});
     qm::keepPixelsOnScreen(this);
+    if (windowFlags() & Qt::BypassWindowManagerHint) qm::keepAboveManagedWindows(this);
     qm::watchConfigures(this, [this](int w, int h) {
         qm::guarded([&] { placeReported({w, h}); });
     });
@@ -321,6 +323,26 @@ void TForm1::takeFocus() {
     // the input shape, goes to the window below. Turning the acceptance on only at the
     // click came too late for KWin, which then left the keyboard with the ruler for
     // every second click beside it. The ruler is shown without taking the keyboard.
+    if (windowFlags() & Qt::BypassWindowManagerHint) {
+        // Unmanaged, it gets no keys from the manager: a window of its own takes them.
+        if (keysWindow_ && keysWindow_->isActiveWindow()) return;
+        const qm::RectI b = desktop().bounds();
+        if (!keysWindow_) {
+            // A click beside the bar goes to the window below, which weston does not
+            // activate for it (it looks only at the ruler's window there): with the keys
+            // window gone, weston gives the keys to the window on top, the one the user
+            // had before.
+            qm::watchPresses([this] {
+                qm::guarded([&] {
+                    const QPointF p = formPointAt(QCursor::pos());
+                    if (keysWindow_ && !handleContains(p) && !barContains(p)) keysWindow_.reset();
+                });
+            });
+        }
+        keysWindow_ = std::make_unique<TKeysWindow>(this, QPoint(b.x - 100, b.y - 100));
+        keysWindow_->show();
+        return;
+    }
     activateWindow();
     setFocus(Qt::MouseFocusReason);
 }

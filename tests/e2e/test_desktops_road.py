@@ -86,11 +86,13 @@ class DesktopRoads:
     def test_the_keys_follow_the_clicks_on_the_bar_and_beside_it(self):
         if self.keys_fault:
             self.skipTest(self.keys_fault)
-        log = self.inside.spawn([CLICKLOG, str(self.centre[0] + 40), str(self.centre[1] + 80),
+        # The window below under the bar where it is clicked, and beside it.
+        log = self.inside.spawn([CLICKLOG, str(self.centre[0] + 40), str(self.centre[1] - 60),
                                  "400", "300"], stdout=subprocess.PIPE)
         self.pending = ""
         wait_for(lambda: select.select([log.stdout], [], [], 0)[0], timeout=30,
                  what="the window below")
+        below = wait_for(lambda: self.window_id("^clicklog$"), what="the window below's id")
         program = self.start()
         pivot = self.centre
         self.bar_at(pivot, name=f"{self.desktop}-start")
@@ -101,6 +103,8 @@ class DesktopRoads:
             pivot = (pivot[0] + 10, pivot[1])
             self.bar_at(pivot, name=f"{self.desktop}-key-{round_}", timeout=10)
             self.click(*beside)
+            wait_for(lambda: self.active_window() == below, timeout=10,
+                     what=f"the window below active again, round {round_}")
             self.session.xdotool("key", "a", "b")
             self.assertEqual(self.typed(log, ["a", "b"]), ["a", "b"], f"round {round_}")
         self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, pivot))
@@ -235,12 +239,22 @@ class DesktopRoads:
                 return x, y, w, h
         return None
 
-    def window_place(self, name):
+    def window_id(self, name):
         ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
                              env=self.nested.env, capture_output=True, text=True).stdout.split()
-        if not ids:
+        return int(ids[0]) if ids else None
+
+    def active_window(self):
+        """The window the manager names active (_NET_ACTIVE_WINDOW), or None."""
+        out = subprocess.run(["xdotool", "getactivewindow"], env=self.nested.env,
+                             capture_output=True, text=True).stdout.strip()
+        return int(out) if out.isdigit() else None
+
+    def window_place(self, name):
+        wid = self.window_id(name)
+        if wid is None:
             return None
-        g = window_geometry(self.nested.env, ids[0])
+        g = window_geometry(self.nested.env, str(wid))
         return g["X"], g["Y"]
 
 
@@ -278,16 +292,11 @@ class QtUnderKWin(QtRoads, E2ETest):
 
 class QtUnderWeston(QtRoads, E2ETest):
     """weston's X11 manager ignores a managed window's own place: the ruler places
-    itself there, unmanaged. weston gives the keyboard only to windows it manages, and
-    keeps full-screen windows above unmanaged ones."""
+    itself there, unmanaged, and takes the keys with a managed window of its own.
+    weston keeps full-screen windows above unmanaged ones."""
     desktop = "weston"
-    keys_fault = ("weston gives the keyboard only to the windows it manages, takes back a focus "
-                  "given behind its back and stacks a window clicked beside the unmanaged ruler "
-                  "above it: the ruler's keys there are not mended yet")
     full_screen_fault = "weston keeps a full-screen window above every unmanaged one"
     started_over_full_screen_fault = full_screen_fault
-    # With no window of weston's own focused, XWayland has no keyboard.
-    menu_by_pointer = True
 
     def check_unframed(self):
         # weston draws its shadow round the windows it manages: the ruler is not one.

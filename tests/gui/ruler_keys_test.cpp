@@ -2,6 +2,7 @@
 // process on the offscreen platform, against the table the Windows ruler shares.
 #include "gui_helpers.h"
 
+#include "keys_window.h"
 #include "number_text.h"
 #include "unit2.h"
 
@@ -50,17 +51,27 @@ class RulerKeysTest : public QObject {
     }
     void cleanup() { program.reset(); }
 
+    // Typed on the ruler, or on the window that takes its keys where the ruler's window
+    // places itself (weston), which must hand every one of them on.
+    void theKeysMoveTurnAndLengthenTheRulerAsRecorded_data() {
+        QTest::addColumn<bool>("keysWindow");
+        QTest::newRow("on the ruler") << false;
+        QTest::newRow("on its keys window") << true;
+    }
     void theKeysMoveTurnAndLengthenTheRulerAsRecorded() {
+        QFETCH(bool, keysWindow);
+        TKeysWindow keys(f, QPoint(-200, -200));
+        QWidget* const typedOn = keysWindow ? static_cast<QWidget*>(&keys) : f;
         const int runs = f->memoriRuns;
         for (const auto& c : kRulerKeyCases) {
-            QTest::keyClick(f, keyOf(c.key), c.shift ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::keyClick(typedOn, keyOf(c.key), c.shift ? Qt::ShiftModifier : Qt::NoModifier);
             QCOMPARE(stateLine(), QString::fromUtf8(c.after));
         }
         QCOMPARE(f->memoriRuns, runs + 3); // each length change redraws the scale
         // The real window went with the form.
         QCOMPARE(f->pos(),
                  QPoint(f->Left(), f->Top()) + QPoint(f->viewport().rect.x, f->viewport().rect.y));
-        QTest::keyClick(f, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(typedOn, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(kCopiedAfterKeys));
     }
 
