@@ -201,6 +201,13 @@ void TForm1::Show() {
 }
 
 void TForm1::takeKeyboard() {
+    if (GetForegroundWindow() != keys) {
+        // Shown anew: under wine a window manager that gives the keys only to the window
+        // it activates (KWin) activates it as it maps it; wine asks it nothing when the
+        // program makes a window active.
+        ShowWindow(keys, SW_HIDE);
+        ShowWindow(keys, SW_SHOW);
+    }
     SetForegroundWindow(keys);
     SetFocus(keys);
 }

@@ -334,14 +334,7 @@ MUTTER_POINTER_SHORT_UNDER_LOAD = (
 class WindowsUnderKWin(WindowsRoads, E2ETest):
     desktop = "kwin"
     drag_fault = EXE_DRAG_LOST_UNDER_KWIN_UNDER_LOAD
-    keys_fault = ("Quillmark.exe under KWin: a click on its unmanaged window leaves KWin no active "
-                  "window (the one below loses the X focus to the keys window), and KWin gives "
-                  "the keyboard only to its active window, so XWayland gets no keys at all; wine "
-                  "8 asks no window manager to activate a managed window (no "
-                  "_NET_ACTIVE_WINDOW), so no managed keys window would get them either")
     started_over_full_screen_fault = KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN
-    # Its menu gets no keys there either (the keys fault above): chosen with the pointer.
-    menu_by_pointer = True
 
 
 class WindowsUnderMutter(WindowsRoads, E2ETest):
