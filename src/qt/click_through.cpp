@@ -135,8 +135,8 @@ class ButtonWatch : public QAbstractNativeEventFilter {
             xcb_input_event_mask_t head;
             uint32_t bits;
         } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-               XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE |
-                   (pressed_ ? XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS : 0)};
+               uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_RELEASE) |
+                   (pressed_ ? uint32_t(XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS) : 0u)};
         xcb_input_xi_select_events(c_, rootOf(c_), 1, &mask.head);
         xcb_flush(c_);
     }
