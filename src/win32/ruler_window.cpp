@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -50,6 +51,28 @@ LRESULT CALLBACK keysProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     default:
         return DefWindowProcW(h, msg, wp, lp);
     }
+}
+
+// A layered window made one fully transparent pixel by that pixel's own alpha, which
+// every compositor honours (weston ignores a window's opacity and drew it black).
+void showTransparentPixel(HWND w, POINT at) {
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    if (HBITMAP pixel = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0)) {
+        *static_cast<std::uint32_t*>(bits) = 0;
+        HGDIOBJ old = SelectObject(dc, pixel);
+        POINT src{0, 0};
+        SIZE size{1, 1};
+        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        UpdateLayeredWindow(w, screen, &at, &size, dc, &src, 0, &blend, ULW_ALPHA);
+        SelectObject(dc, old);
+        DeleteObject(pixel);
+    }
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
 }
 
 // The owner's window procedure: what the task bar and Alt+Tab ask of the program goes
@@ -109,7 +132,7 @@ TForm1::TForm1() {
         CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kKeysClassName, L"",
                         WS_POPUP, 0, 0, 1, 1, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!keys) throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateRuler));
-    SetLayeredWindowAttributes(keys, 0, 0, LWA_ALPHA);
+    showTransparentPixel(keys, {0, 0});
     scale_ = qm::win::windowScale(hwnd);
 
     lblKakudo.Font.family = qm::kDefaultFamily;

@@ -6,6 +6,7 @@ a long handle drag and then bar drags move it exactly, and its menu quits it."""
 
 import math
 import os
+import re
 import select
 import subprocess
 import unittest
@@ -42,6 +43,7 @@ class DesktopRoads:
     started_over_full_screen_fault = None
     keys_fault = None
     full_screen_fault = None
+    menu_by_pointer = False  # where the menu gets no keyboard
 
     def setUp(self):
         super().setUp()
@@ -139,10 +141,18 @@ class DesktopRoads:
             self.bar_at(pivot, angle, name=f"{self.desktop}-dragged-{by[0]}-{by[1]}", timeout=10)
 
         # The menu on the bar as drawn; its last item quits.
+        before = self.top_windows()
         self.click(*bar_point(200, BAR_PLAIN, angle, pivot), button=3)
+        self.choose_last_menu_item(before)
+        self.assertEqual(program.wait(20), 0)
+
+    def choose_last_menu_item(self, before):
+        if self.menu_by_pointer:
+            x, y, w, h = wait_for(lambda: self.menu_box(before), what="the menu")
+            self.click(x + w // 3, y + h - 12)
+            return
         self.session.xdotool("sleep", 0.5, "key", "--delay", "100", "Down", "Down", "Down",
                              "Down", "Down", "Down", "Return")
-        self.assertEqual(program.wait(20), 0)
 
     def focused_full_screen_window(self):
         """A window goes full screen (a video, a presentation) and is clicked."""
@@ -209,6 +219,25 @@ class DesktopRoads:
     def check_unframed(self):
         """No frame's shadow round the ruler's transparent window: checked where a
         manager draws one round every window it manages (weston)."""
+
+    def top_windows(self):
+        """The nested display's top-level windows: id to box (x, y, w, h)."""
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.nested.env,
+                              capture_output=True, text=True).stdout
+        return {m[1]: tuple(int(v) for v in (m[4], m[5], m[2], m[3])) for m in re.finditer(
+            r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\S+$", tree, re.M)}
+
+    def menu_box(self, before):
+        """The box of the menu opened since `before` (a window new there, mapped, of a
+        menu's size), or None."""
+        for wid, (x, y, w, h) in self.top_windows().items():
+            if wid in before or not (60 < w < 800 and 60 < h < 800):
+                continue
+            info = subprocess.run(["xwininfo", "-id", wid], env=self.nested.env,
+                                  capture_output=True, text=True).stdout
+            if "IsViewable" in info:
+                return x, y, w, h
+        return None
 
     def window_id(self, name):
         ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
