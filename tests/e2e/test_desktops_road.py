@@ -337,6 +337,42 @@ class WindowsUnderKWin(WindowsRoads, E2ETest):
     started_over_full_screen_fault = KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN
 
 
+# Seen in weston's log and XWayland's own (WAYLAND_DEBUG).
+WESTON_FIRST_FRAME_AT_NEXT_REPAINT = (
+    "weston 10 maps an unmanaged window whose first buffer comes before its window manager "
+    "has paired it with the X window without repainting, and XWayland waits for a frame that "
+    "comes only with weston's next repaint")
+
+
+class WindowsUnderWeston(WindowsRoads, E2ETest):
+    """Quillmark.exe under weston. Wine maps its unmanaged ruler and hands it its first
+    frame in one step, which loses weston's race for it in most starts: the ruler is
+    drawn at weston's next repaint, which any motion of the pointer makes. So once the
+    program runs the road moves the pointer by a unit and back, as a hand on the mouse
+    does. Its full-screen roads meet the Qt ruler's weston fault."""
+    desktop = "weston"
+    keys_fault = ("Quillmark.exe under weston gets no key: weston gives the keys only to the "
+                  "window it activates, activates no utility window as it maps it, and wine "
+                  "makes the keys window (a tool window) one; as a dialog window weston framed "
+                  "it but activated it neither: not mended")
+    full_screen_fault = QtUnderWeston.full_screen_fault
+    started_over_full_screen_fault = full_screen_fault
+    # Its menu gets no keys there (the keys fault above): chosen with the pointer.
+    menu_by_pointer = True
+
+    def start(self):
+        proc = super().start()
+
+        def drawn():
+            self.session.xdotool("mousemove_relative", "--", "1", "0", "mousemove_relative", "--",
+                                 "-1", "0")
+            return self.on_bar(self.centre)
+
+        wait_for(drawn, timeout=60, what="Quillmark.exe drawn once the pointer moved ("
+                 f"{WESTON_FIRST_FRAME_AT_NEXT_REPAINT})")
+        return proc
+
+
 class WindowsUnderMutter(WindowsRoads, E2ETest):
     desktop = "mutter"
     move_modifier = "super"
