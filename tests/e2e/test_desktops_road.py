@@ -331,9 +331,18 @@ MUTTER_POINTER_SHORT_UNDER_LOAD = (
     "where the program was told the pointer went; Quillmark.exe follows that pointer")
 
 
+# Counted with two spinning loops on the same two cores, and alone.
+EXE_KEYS_UNDER_KWIN_UNDER_LOAD = (
+    "Quillmark.exe under KWin nested, on two cores beside another load: after a click on the "
+    "bar KWin maps its keys window, shown anew, but activates no window (_NET_ACTIVE_WINDOW "
+    "0 for 10 s), so the keys reach nothing: 7 of 10 runs of the keys roads failed so, and "
+    "one of two in a whole test run; alone all 14 passed: not mended")
+
+
 class WindowsUnderKWin(WindowsRoads, E2ETest):
     desktop = "kwin"
     drag_fault = EXE_DRAG_LOST_UNDER_KWIN_UNDER_LOAD
+    keys_fault = EXE_KEYS_UNDER_KWIN_UNDER_LOAD
     started_over_full_screen_fault = KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN
 
 
