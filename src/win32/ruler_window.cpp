@@ -56,23 +56,18 @@ LRESULT CALLBACK keysProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 // A layered window made one fully transparent pixel by that pixel's own alpha, which
 // every compositor honours (weston ignores a window's opacity and drew it black).
 void showTransparentPixel(HWND w, POINT at) {
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return;
+    HBITMAP pixel = nullptr;
+    HGDIOBJ first = nullptr;
     void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    if (HBITMAP pixel = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0)) {
+    if (replaceDib(dc, 1, 1, pixel, first, bits)) {
         *static_cast<std::uint32_t*>(bits) = 0;
-        HGDIOBJ old = SelectObject(dc, pixel);
-        POINT src{0, 0};
-        SIZE size{1, 1};
-        BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        UpdateLayeredWindow(w, screen, &at, &size, dc, &src, 0, &blend, ULW_ALPHA);
-        SelectObject(dc, old);
+        handOver(w, dc, at, {1, 1}, nullptr);
+        SelectObject(dc, first);
         DeleteObject(pixel);
     }
     DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
 }
 
 // The owner's window procedure: what the task bar and Alt+Tab ask of the program goes
