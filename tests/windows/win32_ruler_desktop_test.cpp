@@ -242,6 +242,36 @@ TEST_F(Win32Ruler, TheUnitsRoadAsInTheQtBuild) {
 
 // Chosen, the unit and the calibration go to the settings file with the rest and come
 // back at the next start; until then the file keeps its seven lines.
+// `a` is above `b` in the desktop's order of windows.
+bool isAbove(HWND a, HWND b) {
+    for (HWND w = GetWindow(a, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == b) return true;
+    return false;
+}
+
+// The keyboard window is made only once a click on the bar asks for the keys (window
+// managers take it in as a window made then); when another window takes them, the ruler is
+// again above every window of the desktop, its keyboard window included: only from
+// there does wine raise it above what a window manager raised with the keys.
+TEST_F(Win32Ruler, AClickOnTheBarTakesTheKeysAndTheRulerIsOnTopWhenTheyGo) {
+    EXPECT_FALSE(f->keys);
+    post(WM_LBUTTONDOWN, onBar(150), MK_LBUTTON);
+    post(WM_LBUTTONUP, onBar(150), 0);
+    EXPECT_TRUE(IsWindowVisible(f->keys));
+    EXPECT_EQ(GetForegroundWindow(), f->keys);
+
+    HWND other =
+        CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 100, 100, 300,
+                        200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(other);
+    SetForegroundWindow(other);
+    pump();
+    EXPECT_EQ(GetForegroundWindow(), other);
+    EXPECT_TRUE(isAbove(f->hwnd, other));
+    EXPECT_TRUE(isAbove(f->hwnd, f->keys));
+    DestroyWindow(other);
+}
+
 TEST_F(Win32Ruler, TheUnitAndCalibrationAreKeptAcrossRuns) {
     ASSERT_TRUE(f->FormCloseQuery());
     EXPECT_EQ(readFile(settings).find("[unit]"), std::string::npos);
