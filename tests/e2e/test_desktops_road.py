@@ -286,8 +286,9 @@ EXE_DRAG_LOST_UNDER_KWIN_UNDER_LOAD = (
     "stays drawn where it was. XWayland's own log (WAYLAND_DEBUG) shows it got the press, "
     "the ten motions and the release on the ruler's surface at the right place; wine's X "
     "event trace shows none of them for any of its windows (the program idle, waiting for "
-    "messages), only its hint's window going up and down; without the hint 1 of 6; alone "
-    "the road passes: not mended")
+    "messages), only its hint's window going up and down; without the hint 1 of 6; with the "
+    "keys window made at the first click, 1 of 6 twice, and a second drag at once moved it "
+    "exactly; alone the road passes: not mended")
 
 # Measured with the pointer's place on the nested display (xdotool getmouselocation).
 MUTTER_POINTER_SHORT_UNDER_LOAD = (
