@@ -6,6 +6,7 @@ a long handle drag and then bar drags move it exactly, and its menu quits it."""
 
 import math
 import os
+import re
 import select
 import subprocess
 import unittest
@@ -40,7 +41,9 @@ class DesktopRoads:
     move_modifier = None  # the key of the manager's own window move, where it can be driven
     drag_fault = None  # a fault not yet mended that stops the drag road, said when skipped
     started_over_full_screen_fault = None
+    keys_fault = None
     full_screen_fault = None
+    menu_by_pointer = False  # where the menu gets no keyboard
 
     def setUp(self):
         super().setUp()
@@ -81,6 +84,8 @@ class DesktopRoads:
         return got
 
     def test_the_keys_follow_the_clicks_on_the_bar_and_beside_it(self):
+        if self.keys_fault:
+            self.skipTest(self.keys_fault)
         # The window below under the bar where it is clicked, and beside it.
         log = self.inside.spawn([CLICKLOG, str(self.centre[0] + 40), str(self.centre[1] - 60),
                                  "400", "300"], stdout=subprocess.PIPE)
@@ -136,10 +141,18 @@ class DesktopRoads:
             self.bar_at(pivot, angle, name=f"{self.desktop}-dragged-{by[0]}-{by[1]}", timeout=10)
 
         # The menu on the bar as drawn; its last item quits.
+        before = self.top_windows()
         self.click(*bar_point(200, BAR_PLAIN, angle, pivot), button=3)
-        self.session.xdotool("sleep", 0.5, "key", "--delay", "100", "Down", "Down", "Down",
-                             "Down", "Down", "Down", "Return")
+        self.choose_last_menu_item(before)
         self.assertEqual(program.wait(20), 0)
+
+    def choose_last_menu_item(self, before):
+        x, y, w, h = wait_for(lambda: self.menu_box(before), what="the menu")
+        if self.menu_by_pointer:
+            self.click(x + w // 3, y + h - 12)
+            return
+        self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down",
+                             "Down", "Return")
 
     def focused_full_screen_window(self):
         """A window goes full screen (a video, a presentation) and is clicked."""
@@ -157,6 +170,8 @@ class DesktopRoads:
         self.bar_at(self.centre, name=f"{self.desktop}-before-full-screen")
         self.focused_full_screen_window()
         self.bar_at(self.centre, name=f"{self.desktop}-over-focused-full-screen")
+        if self.keys_fault:
+            self.skipTest(f"drawn above it; its keys not tried: {self.keys_fault}")
         # The ruler's bar and its keys there.
         self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
         self.session.xdotool("key", "shift+Right")
@@ -204,6 +219,25 @@ class DesktopRoads:
     def check_unframed(self):
         """No frame's shadow round the ruler's transparent window: checked where a
         manager draws one round every window it manages (weston)."""
+
+    def top_windows(self):
+        """The nested display's top-level windows: id to box (x, y, w, h)."""
+        tree = subprocess.run(["xwininfo", "-root", "-children"], env=self.nested.env,
+                              capture_output=True, text=True).stdout
+        return {m[1]: tuple(int(v) for v in (m[4], m[5], m[2], m[3])) for m in re.finditer(
+            r"^\s+(0x[0-9a-f]+) .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)\s+\S+$", tree, re.M)}
+
+    def menu_box(self, before):
+        """The box of the menu opened since `before` (a window new there, mapped, of a
+        menu's size), or None."""
+        for wid, (x, y, w, h) in self.top_windows().items():
+            if wid in before or not (60 < w < 800 and 60 < h < 800):
+                continue
+            info = subprocess.run(["xwininfo", "-id", wid], env=self.nested.env,
+                                  capture_output=True, text=True).stdout
+            if "IsViewable" in info:
+                return x, y, w, h
+        return None
 
     def window_id(self, name):
         ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
@@ -287,8 +321,8 @@ EXE_DRAG_LOST_UNDER_KWIN_UNDER_LOAD = (
     "the ten motions and the release on the ruler's surface at the right place; wine's X "
     "event trace shows none of them for any of its windows (the program idle, waiting for "
     "messages), only its hint's window going up and down; without the hint 1 of 6; with the "
-    "keys window made at the first click, 1 of 6 twice, and a second drag at once moved it "
-    "exactly; alone the road passes: not mended")
+    "keys window shown only at the first click, 1 of 6 twice, and a second drag at once "
+    "moved it exactly; alone the road passes: not mended")
 
 # Measured with the pointer's place on the nested display (xdotool getmouselocation).
 MUTTER_POINTER_SHORT_UNDER_LOAD = (
@@ -318,8 +352,16 @@ class WindowsUnderWeston(WindowsRoads, E2ETest):
     program runs the road moves the pointer by a unit and back, as a hand on the mouse
     does. Its full-screen roads meet the Qt ruler's weston fault."""
     desktop = "weston"
+    keys_fault = ("Quillmark.exe under weston gets no key: weston gives the keys only to the "
+                  "window it activates, and takes a window born unmanaged (as wine makes the "
+                  "keys window) for one as long as it lives, activating none such; a keys "
+                  "window born managed got them, but then weston's focus moves at each press "
+                  "on the ruler left wine taking it for inactive beside a load (menu not open "
+                  "in 10 s, keys lost: 3 of 4 runs): not mended")
     full_screen_fault = QtUnderWeston.full_screen_fault
     started_over_full_screen_fault = full_screen_fault
+    # Its menu gets no keys there (the keys fault above): chosen with the pointer.
+    menu_by_pointer = True
 
     def start(self):
         proc = super().start()
