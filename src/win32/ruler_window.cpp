@@ -50,8 +50,8 @@ LRESULT CALLBACK keysProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return MA_NOACTIVATE;
     case WM_ACTIVATE:
         // The keys went to another window, which the window manager may have raised with
-        // them (weston does, above the ruler, which wine maps unmanaged): the ruler goes
-        // back on top, or clicks on it would reach that window.
+        // them above the ruler in the X server's order (wine maps the ruler unmanaged;
+        // weston does so): the ruler goes back on top, or clicks on it would reach it.
         if (LOWORD(wp) == WA_INACTIVE && Form1 && Form1->hwnd)
             SetWindowPos(Form1->hwnd, HWND_TOPMOST, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

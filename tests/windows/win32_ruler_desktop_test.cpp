@@ -240,8 +240,6 @@ TEST_F(Win32Ruler, TheUnitsRoadAsInTheQtBuild) {
     }
 }
 
-// Chosen, the unit and the calibration go to the settings file with the rest and come
-// back at the next start; until then the file keeps its seven lines.
 // `a` is above `b` in the desktop's order of windows.
 bool isAbove(HWND a, HWND b) {
     for (HWND w = GetWindow(a, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
@@ -272,6 +270,8 @@ TEST_F(Win32Ruler, AClickOnTheBarTakesTheKeysAndTheRulerIsOnTopWhenTheyGo) {
     DestroyWindow(other);
 }
 
+// Chosen, the unit and the calibration go to the settings file with the rest and come
+// back at the next start; until then the file keeps its seven lines.
 TEST_F(Win32Ruler, TheUnitAndCalibrationAreKeptAcrossRuns) {
     ASSERT_TRUE(f->FormCloseQuery());
     EXPECT_EQ(readFile(settings).find("[unit]"), std::string::npos);
