@@ -357,7 +357,7 @@ class WindowsUnderWeston(WindowsRoads, E2ETest):
                   "keys window) for one as long as it lives, activating none such; a keys "
                   "window born managed got them, but then weston's focus moves at each press "
                   "on the ruler left wine taking it for inactive beside a load (menu not open "
-                  "in 10 s, keys lost: 3 of 4 runs): not mended")
+                  "in 10 s, keys lost: 6 of 8 runs): not mended")
     full_screen_fault = QtUnderWeston.full_screen_fault
     started_over_full_screen_fault = full_screen_fault
     # Its menu gets no keys there (the keys fault above): chosen with the pointer.
