@@ -212,7 +212,19 @@ void TForm1::showEvent(QShowEvent* e) {
     qm::setWindowTypes(
         this, {"_KDE_NET_WM_WINDOW_TYPE_CRITICAL_NOTIFICATION", "_NET_WM_WINDOW_TYPE_NORMAL"});
     qm::keepPixelsOnScreen(this);
-    if (windowFlags() & Qt::BypassWindowManagerHint) qm::keepAboveManagedWindows(this);
+    if (windowFlags() & Qt::BypassWindowManagerHint) {
+        qm::keepAboveManagedWindows(this);
+        // A click beside the bar goes to the window below, which weston does not activate
+        // for it (it looks only at the ruler's window there): with the keys window gone,
+        // weston gives the keys to the window on top, the one the user had before.
+        qm::watchPresses([this] {
+            if (!keysWindow_) return;
+            qm::guarded([&] {
+                const QPointF p = formPointAt(QCursor::pos());
+                if (!handleContains(p) && !barContains(p)) keysWindow_.reset();
+            });
+        });
+    }
     qm::watchConfigures(this, [this](int w, int h) {
         qm::guarded([&] { placeReported({w, h}); });
     });
@@ -327,18 +339,6 @@ void TForm1::takeFocus() {
         // Unmanaged, it gets no keys from the manager: a window of its own takes them.
         if (keysWindow_ && keysWindow_->isActiveWindow()) return;
         const qm::RectI b = desktop().bounds();
-        if (!keysWindow_) {
-            // A click beside the bar goes to the window below, which weston does not
-            // activate for it (it looks only at the ruler's window there): with the keys
-            // window gone, weston gives the keys to the window on top, the one the user
-            // had before.
-            qm::watchPresses([this] {
-                qm::guarded([&] {
-                    const QPointF p = formPointAt(QCursor::pos());
-                    if (keysWindow_ && !handleContains(p) && !barContains(p)) keysWindow_.reset();
-                });
-            });
-        }
         keysWindow_ = std::make_unique<TKeysWindow>(this, QPoint(b.x - 100, b.y - 100));
         keysWindow_->show();
         return;
