@@ -55,6 +55,9 @@ LRESULT CALLBACK keysProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
             SetWindowPos(Form1->hwnd, HWND_TOPMOST, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         return DefWindowProcW(h, msg, wp, lp);
+    case WM_SYSCOMMAND:
+        if ((wp & 0xFFF0) == SC_KEYMENU) return 0; // Alt+Space: no system menu to show
+        return DefWindowProcW(h, msg, wp, lp);
     default:
         return DefWindowProcW(h, msg, wp, lp);
     }
@@ -128,16 +131,6 @@ TForm1::TForm1() {
                            ClientWidth(), ClientHeight(), owner, nullptr, GetModuleHandleW(nullptr),
                            this);
     if (!hwnd) throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateRuler));
-    // At the primary monitor's top-left pixel, fully transparent: nothing of it is seen
-    // and no click meets it. Hidden until a click asks for the keys: shown here without
-    // activation, wine would map it unmanaged, and the first activated show would make it
-    // managed under the same X window, whose focus KWin, busy, then stops hearing (it
-    // forgets the gone unmanaged window a moment later, by when it may manage it anew).
-    keys =
-        CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kKeysClassName, L"",
-                        WS_POPUP, 0, 0, 1, 1, owner, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!keys) throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateRuler));
-    showTransparentPixel(keys, {0, 0});
     scale_ = qm::win::windowScale(hwnd);
 
     lblKakudo.Font.family = qm::kDefaultFamily;
@@ -227,7 +220,27 @@ void TForm1::Show() {
     SetWindowPos(hwnd, nullptr, again.x, again.y, again.w, again.h, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool TForm1::makeKeysWindow() {
+    if (keys) return true;
+    // Made at the first click that asks for the keys, managed from its birth (its system
+    // menu, which nothing shows, has wine map it so), and then only ever hidden and shown:
+    // - weston takes a window born unmanaged for one as long as it lives, and activates
+    //   none of those;
+    // - a window shown unmanaged first and then managed is one KWin, busy, stops hearing
+    //   the focus of, as it forgets the unmanaged one a moment after it goes;
+    // - KWin lets a window whose program tells it no click time (wine tells none it
+    //   reads) take the keys only if it was made after the active window's last click.
+    // At the primary monitor's top-left pixel, fully transparent: nothing of it is seen
+    // and no click meets it.
+    keys = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kKeysClassName, L"",
+                           WS_POPUP | WS_SYSMENU, 0, 0, 1, 1, owner, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+    if (keys) showTransparentPixel(keys, {0, 0});
+    return keys != nullptr;
+}
+
 void TForm1::takeKeyboard() {
+    if (!makeKeysWindow()) return;
     if (GetForegroundWindow() != keys) {
         // Shown anew: under wine a window manager that gives the keys only to the window
         // it activates (KWin) activates it as it maps it; wine asks it nothing when the
@@ -289,11 +302,12 @@ void TForm1::Rectangle1MouseDown(unsigned buttons, POINT screen) {
         // The menu belongs to the keyboard window: it takes the keys while it is open,
         // and the ruler neither becomes active nor owns a window.
         takeKeyboard();
+        HWND menuOwner = keys ? keys : hwnd;
         // No hint over the open menu.
         if (tooltip) SendMessageW(tooltip, TTM_POP, 0, 0);
-        const int id =
-            TrackPopupMenu(PopupMenu1, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, keys, nullptr);
-        PostMessageW(keys, WM_NULL, 0, 0);
+        const int id = TrackPopupMenu(PopupMenu1, TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0,
+                                      menuOwner, nullptr);
+        PostMessageW(menuOwner, WM_NULL, 0, 0);
         if (id > 0) command(id);
     } else if (buttons & kMiddle) {
         pmsaisyouClick();

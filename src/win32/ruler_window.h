@@ -61,8 +61,9 @@ class TForm1 : public qm::RulerForm {
     // Where the ruler's keys arrive: a one-pixel, fully transparent window that the
     // program never moves. A window that is active when it is moved is one wine hands to
     // the window manager, so the ruler itself is never made active; a click on it makes
-    // this one active instead, and its keys go to the ruler.
+    // this one active instead, and its keys go to the ruler. None until a click asks.
     HWND keys = nullptr;
+    bool makeKeysWindow();
     // The keyboard to the ruler (a click on the bar or handle, the menu).
     void takeKeyboard();
     HMENU PopupMenu1 = nullptr;

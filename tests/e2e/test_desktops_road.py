@@ -41,9 +41,7 @@ class DesktopRoads:
     move_modifier = None  # the key of the manager's own window move, where it can be driven
     drag_fault = None  # a fault not yet mended that stops the drag road, said when skipped
     started_over_full_screen_fault = None
-    keys_fault = None
     full_screen_fault = None
-    menu_by_pointer = False  # where the menu gets no keyboard
 
     def setUp(self):
         super().setUp()
@@ -84,8 +82,6 @@ class DesktopRoads:
         return got
 
     def test_the_keys_follow_the_clicks_on_the_bar_and_beside_it(self):
-        if self.keys_fault:
-            self.skipTest(self.keys_fault)
         # The window below under the bar where it is clicked, and beside it.
         log = self.inside.spawn([CLICKLOG, str(self.centre[0] + 40), str(self.centre[1] - 60),
                                  "400", "300"], stdout=subprocess.PIPE)
@@ -143,16 +139,10 @@ class DesktopRoads:
         # The menu on the bar as drawn; its last item quits.
         before = self.top_windows()
         self.click(*bar_point(200, BAR_PLAIN, angle, pivot), button=3)
-        self.choose_last_menu_item(before)
-        self.assertEqual(program.wait(20), 0)
-
-    def choose_last_menu_item(self, before):
-        x, y, w, h = wait_for(lambda: self.menu_box(before), what="the menu")
-        if self.menu_by_pointer:
-            self.click(x + w // 3, y + h - 12)
-            return
+        wait_for(lambda: self.menu_box(before), what="the menu")
         self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down",
                              "Down", "Return")
+        self.assertEqual(program.wait(20), 0)
 
     def focused_full_screen_window(self):
         """A window goes full screen (a video, a presentation) and is clicked."""
@@ -170,8 +160,6 @@ class DesktopRoads:
         self.bar_at(self.centre, name=f"{self.desktop}-before-full-screen")
         self.focused_full_screen_window()
         self.bar_at(self.centre, name=f"{self.desktop}-over-focused-full-screen")
-        if self.keys_fault:
-            self.skipTest(f"drawn above it; its keys not tried: {self.keys_fault}")
         # The ruler's bar and its keys there.
         self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
         self.session.xdotool("key", "shift+Right")
@@ -321,7 +309,7 @@ EXE_DRAG_LOST_UNDER_KWIN_UNDER_LOAD = (
     "the ten motions and the release on the ruler's surface at the right place; wine's X "
     "event trace shows none of them for any of its windows (the program idle, waiting for "
     "messages), only its hint's window going up and down; without the hint 1 of 6; with the "
-    "keys window shown only at the first click, 1 of 6 twice, and a second drag at once "
+    "keys window made at the first click, 1 of 6 twice, and a second drag at once "
     "moved it exactly; alone the road passes: not mended")
 
 # Measured with the pointer's place on the nested display (xdotool getmouselocation).
@@ -352,16 +340,8 @@ class WindowsUnderWeston(WindowsRoads, E2ETest):
     program runs the road moves the pointer by a unit and back, as a hand on the mouse
     does. Its full-screen roads meet the Qt ruler's weston fault."""
     desktop = "weston"
-    keys_fault = ("Quillmark.exe under weston gets no key: weston gives the keys only to the "
-                  "window it activates, and takes a window born unmanaged (as wine makes the "
-                  "keys window) for one as long as it lives, activating none such; a keys "
-                  "window born managed got them, but then weston's focus moves at each press "
-                  "on the ruler left wine taking it for inactive beside a load (menu not open "
-                  "in 10 s, keys lost: 6 of 8 runs): not mended")
     full_screen_fault = QtUnderWeston.full_screen_fault
     started_over_full_screen_fault = full_screen_fault
-    # Its menu gets no keys there (the keys fault above): chosen with the pointer.
-    menu_by_pointer = True
 
     def start(self):
         proc = super().start()

@@ -247,12 +247,12 @@ bool isAbove(HWND a, HWND b) {
     return false;
 }
 
-// The keyboard window is shown only once a click on the bar asks for the keys (wine
-// would map it unmanaged before that); when another window takes them, the ruler is
+// The keyboard window is made only once a click on the bar asks for the keys (window
+// managers take it in as a window made then); when another window takes them, the ruler is
 // again above every window of the desktop, its keyboard window included: only from
 // there does wine raise it above what a window manager raised with the keys.
 TEST_F(Win32Ruler, AClickOnTheBarTakesTheKeysAndTheRulerIsOnTopWhenTheyGo) {
-    EXPECT_FALSE(IsWindowVisible(f->keys));
+    EXPECT_FALSE(f->keys);
     post(WM_LBUTTONDOWN, onBar(150), MK_LBUTTON);
     post(WM_LBUTTONUP, onBar(150), 0);
     EXPECT_TRUE(IsWindowVisible(f->keys));
