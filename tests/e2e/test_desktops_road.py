@@ -38,7 +38,7 @@ class Inside:
 class DesktopRoads:
     """The road for one compositor (`desktop`) and one program (`start`)."""
     desktop = None
-    move_modifier = None  # the key of the manager's own window move, where it can be driven
+    modifier_drag_fault = None
     drag_fault = None  # a fault not yet mended that stops the drag road, said when skipped
     started_over_full_screen_fault = None
     full_screen_fault = None
@@ -179,27 +179,27 @@ class DesktopRoads:
 
 
     def test_a_managers_modifier_drag_beside_the_bar_moves_the_window_below(self):
-        if not self.move_modifier:
-            self.skipTest(f"{self.desktop}'s modifier move is not driven from the outer server")
+        if self.modifier_drag_fault:
+            self.skipTest(self.modifier_drag_fault)
         self.inside.spawn([CLICKLOG, str(self.centre[0] + 40), str(self.centre[1] - 240), "600",
                            "600"])
         below = lambda: self.window_place("^clicklog$")
         wait_for(below, what="the window below")
         program = self.start()
         self.bar_at(self.centre)
-        # Stretched, then the manager's modifier drag 20 above the bar near its far end:
-        # inside the ruler's window but off the bar.
+        # Stretched, then the manager's modifier drag (Super, on every manager here) 20
+        # above the bar near its far end: inside the ruler's window but off the bar.
         end = (self.centre[0] + 600, self.centre[1] + 25)
         handle_drag(self.session, (self.centre[0] + 325, self.centre[1] + 25), end, pause=0.03)
         angle = math.degrees(math.atan2(end[1] - self.centre[1], end[0] - self.centre[0]))
         self.bar_at(self.centre, angle)
         was = below()
         x, y = self.centre[0] + 500, self.centre[1] - 20
-        self.session.xdotool("mousemove", x, y, "sleep", 0.3, "keydown", self.move_modifier,
+        self.session.xdotool("mousemove", x, y, "sleep", 0.3, "keydown", "super",
                              "mousedown", 1)
         for i in range(1, 11):
             self.session.xdotool("mousemove", x - 10 * i, y + 10 * i, "sleep", 0.05)
-        self.session.xdotool("mouseup", 1, "keyup", self.move_modifier)
+        self.session.xdotool("mouseup", 1, "keyup", "super")
         wait_for(lambda: below() == (was[0] - 100, was[1] + 100), what="the window below moved")
         self.bar_at(self.centre, angle)  # the ruler where it was
         program.kill()
@@ -273,8 +273,21 @@ KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN = (
     "window leaves full screen")
 
 
+# Seen under KWin with a modifier drag inside the ruler's window off the bar and one
+# outside it; weston's shell picks the same way (the view whose input region holds the
+# pointer).
+MODIFIER_DRAG_PICKS_THE_WHOLE_WINDOW = (
+    "KWin and weston pick the window a modifier drag moves by its Wayland surface's input "
+    "region, which this XWayland (22.1) leaves as the whole X window, not its input shape: "
+    "the Qt ruler's one window is a square about the zero point, so beside the bar inside "
+    "it the compositor takes the drag for the ruler, which it does not move, and the "
+    "window below stays; outside the square the window below moves, and Quillmark.exe, "
+    "whose windows hold only the bar in pieces, passes: not mended")
+
+
 class QtUnderKWin(QtRoads, E2ETest):
     desktop = "kwin"
+    modifier_drag_fault = MODIFIER_DRAG_PICKS_THE_WHOLE_WINDOW
     started_over_full_screen_fault = KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN
 
 
@@ -283,6 +296,7 @@ class QtUnderWeston(QtRoads, E2ETest):
     itself there, unmanaged, and takes the keys with a managed window of its own.
     weston keeps full-screen windows above unmanaged ones."""
     desktop = "weston"
+    modifier_drag_fault = MODIFIER_DRAG_PICKS_THE_WHOLE_WINDOW
     full_screen_fault = "weston keeps a full-screen window above every unmanaged one"
     started_over_full_screen_fault = full_screen_fault
 
@@ -298,7 +312,6 @@ class QtUnderWeston(QtRoads, E2ETest):
 
 class QtUnderMutterNested(QtRoads, E2ETest):
     desktop = "mutter"
-    move_modifier = "super"
 
 
 # Seen on two cores with another road running beside it (as in a whole test run).
@@ -358,7 +371,6 @@ class WindowsUnderWeston(WindowsRoads, E2ETest):
 
 class WindowsUnderMutter(WindowsRoads, E2ETest):
     desktop = "mutter"
-    move_modifier = "super"
     drag_fault = MUTTER_POINTER_SHORT_UNDER_LOAD
 
 
