@@ -436,6 +436,12 @@ class E2ETest(unittest.TestCase):
                 pass
 
 
+def _drain(fd):
+    with os.fdopen(fd, "rb", buffering=0) as f:
+        while f.read(4096):
+            pass
+
+
 # KWin's binary carries a file capability that an unprivileged start refuses: a copy
 # without it runs. Its Qt platform plugin loads only in a binary named kwin_wayland.
 def _kwin_copy(folder):
@@ -492,8 +498,9 @@ class NestedDesktop:
                 said += os.read(proc.stdout.fileno(), 4096)
         self.display = m.group(1).decode()
         # Its further words are read and dropped: a full pipe would stop the compositor.
-        threading.Thread(target=lambda: [None for _ in iter(
-            lambda: os.read(proc.stdout.fileno(), 4096), b"")], daemon=True).start()
+        # From a copy of the pipe, read to its end: the session closes its own at the end.
+        threading.Thread(target=_drain, args=(os.dup(proc.stdout.fileno()),),
+                         daemon=True).start()
         self.env = dict(env, DISPLAY=self.display, WAYLAND_DISPLAY="wayland-0")
         self.env.pop("XAUTHORITY", None)
         if kind == "mutter":
