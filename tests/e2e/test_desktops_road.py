@@ -65,6 +65,37 @@ class DesktopRoads:
         self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.3, "click", button,
                              "sleep", 0.3)
 
+    def pointer_to(self, x, y):
+        """The pointer to (x, y), and there on the nested desktop too. A compositor behind
+        its queue hands XWayland a motion against a window's old place (KWin, just after
+        the ruler's window changed) or drops it (mutter), and the nested pointer then stays
+        off until the next motion: so it is moved by a unit and back, as a hand on the
+        mouse moves it, until the nested display has it there."""
+        self.session.xdotool("mousemove", x, y)
+
+        def there():
+            out = subprocess.run(["xdotool", "getmouselocation", "--shell"], env=self.nested.env,
+                                 capture_output=True, text=True).stdout
+            at = dict(line.split("=", 1) for line in out.split())
+            if (int(at.get("X", -1)), int(at.get("Y", -1))) == (x, y):
+                return True
+            self.session.xdotool("mousemove_relative", "--", "1", "0", "mousemove_relative",
+                                 "--", "-1", "0")
+            return False
+
+        wait_for(there, step=0.2, what=f"the nested pointer at {(x, y)}")
+
+    def drag(self, start, end, steps=10, pause=0.03):
+        """A left drag in steps that starts and ends where the nested desktop has the
+        pointer too."""
+        self.pointer_to(*start)
+        self.session.xdotool("mousedown", 1)
+        for i in range(1, steps + 1):
+            self.session.xdotool("mousemove", round(start[0] + (end[0] - start[0]) * i / steps),
+                                 round(start[1] + (end[1] - start[1]) * i / steps), "sleep", pause)
+        self.pointer_to(*end)
+        self.session.xdotool("mouseup", 1, "mousemove", 10, 10)
+
     def typed(self, log, want):
         """The keys the window below reports, until it has reported `want` (read
         unbuffered: a buffered reader hides lines it has read from select)."""
@@ -122,17 +153,13 @@ class DesktopRoads:
         w, h = self.session.size
         grab = (pivot[0] + 325, pivot[1] + 25)
         end = (w - 20, h - 10)
-        handle_drag(self.session, grab, end, pause=0.03)
+        self.drag(grab, end)
         # The handle's centre, where the drag holds it, seen from the zero point.
         angle = math.degrees(math.atan2(end[1] - pivot[1], end[0] - pivot[0]))
         self.bar_at(pivot, angle, name=f"{self.desktop}-stretched")
         for by in ((0, -100), (0, 100), (-100, 0), (100, 0)):
             x, y = (round(c) for c in bar_point(150, BAR_PLAIN, angle, pivot))
-            self.session.xdotool("mousemove", x, y, "sleep", 0.3, "mousedown", 1)
-            for i in range(1, 11):
-                self.session.xdotool("mousemove", x + by[0] * i // 10, y + by[1] * i // 10,
-                                     "sleep", 0.03)
-            self.session.xdotool("mouseup", 1, "mousemove", 10, 10)
+            self.drag((x, y), (x + by[0], y + by[1]))
             pivot = (pivot[0] + by[0], pivot[1] + by[1])
             self.bar_at(pivot, angle, name=f"{self.desktop}-dragged-{by[0]}-{by[1]}", timeout=10)
 
@@ -314,28 +341,18 @@ class QtUnderMutterNested(QtRoads, E2ETest):
     desktop = "mutter"
 
 
-# Seen on two cores with another road running beside it (as in a whole test run).
-EXE_DRAG_LOST_UNDER_KWIN_UNDER_LOAD = (
-    "Quillmark.exe under KWin nested, on two cores beside another road: in 2 of 4 and 3 of 5 "
-    "runs the first bar drag after the long handle drag reaches it not at all; the ruler "
-    "stays drawn where it was. XWayland's own log (WAYLAND_DEBUG) shows it got the press, "
-    "the ten motions and the release on the ruler's surface at the right place; wine's X "
-    "event trace shows none of them for any of its windows (the program idle, waiting for "
-    "messages), only its hint's window going up and down; without the hint 1 of 6; with the "
-    "keys window made at the first click, 1 of 6 twice, and a second drag at once "
-    "moved it exactly; alone the road passes: not mended")
-
 # Measured with the pointer's place on the nested display (xdotool getmouselocation).
 MUTTER_POINTER_SHORT_UNDER_LOAD = (
     "mutter nested on two cores beside wine drops pointer motions now and then: its pointer "
     "stops a few units short of the outer one for good (1896,1070 for 1900,1070 after the "
-    "long handle drag; 540 for 550 after a bar drag), so the exact drag road cannot tell "
-    "where the program was told the pointer went; Quillmark.exe follows that pointer")
+    "long handle drag; 540 for 550 after a bar drag) until the next motion. With the road "
+    "moving the pointer a unit and back until the nested one agrees, at each drag's start "
+    "and end, 4 of 8 runs beside two spinning loops still failed, each at a bar drag that "
+    "left the ruler where it was; alone the road passes: not mended")
 
 
 class WindowsUnderKWin(WindowsRoads, E2ETest):
     desktop = "kwin"
-    drag_fault = EXE_DRAG_LOST_UNDER_KWIN_UNDER_LOAD
     started_over_full_screen_fault = KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN
 
 
