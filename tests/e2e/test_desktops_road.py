@@ -86,14 +86,12 @@ class DesktopRoads:
         wait_for(there, step=0.2, what=f"the nested pointer at {(x, y)}")
 
     def drag(self, start, end, steps=10, pause=0.03):
-        """A left drag in steps that starts and ends where the nested desktop has the
-        pointer too."""
+        """A left drag in steps that starts where the nested desktop has the pointer too."""
         self.pointer_to(*start)
-        self.session.xdotool("mousedown", 1)
+        self.session.xdotool("sleep", 0.3, "mousedown", 1)
         for i in range(1, steps + 1):
             self.session.xdotool("mousemove", round(start[0] + (end[0] - start[0]) * i / steps),
                                  round(start[1] + (end[1] - start[1]) * i / steps), "sleep", pause)
-        self.pointer_to(*end)
         self.session.xdotool("mouseup", 1, "mousemove", 10, 10)
 
     def typed(self, log, want):
@@ -222,8 +220,8 @@ class DesktopRoads:
         self.bar_at(self.centre, angle)
         was = below()
         x, y = self.centre[0] + 500, self.centre[1] - 20
-        self.session.xdotool("mousemove", x, y, "sleep", 0.3, "keydown", "super",
-                             "mousedown", 1)
+        self.pointer_to(x, y)
+        self.session.xdotool("sleep", 0.3, "keydown", "super", "mousedown", 1)
         for i in range(1, 11):
             self.session.xdotool("mousemove", x - 10 * i, y + 10 * i, "sleep", 0.05)
         self.session.xdotool("mouseup", 1, "keyup", "super")
@@ -346,7 +344,7 @@ MUTTER_POINTER_SHORT_UNDER_LOAD = (
     "mutter nested on two cores beside wine drops pointer motions now and then: its pointer "
     "stops a few units short of the outer one for good (1896,1070 for 1900,1070 after the "
     "long handle drag; 540 for 550 after a bar drag) until the next motion. With the road "
-    "moving the pointer a unit and back until the nested one agrees, at each drag's start "
+    "moving the pointer a unit and back until the nested one agreed at each drag's start "
     "and end, 4 of 8 runs beside two spinning loops still failed, each at a bar drag that "
     "left the ruler where it was; alone the road passes: not mended")
 
