@@ -202,7 +202,6 @@ class DesktopRoads:
         self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-started-key")
         program.kill()
 
-
     def test_a_managers_modifier_drag_beside_the_bar_moves_the_window_below(self):
         if self.modifier_drag_fault:
             self.skipTest(self.modifier_drag_fault)
