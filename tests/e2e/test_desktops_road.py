@@ -344,8 +344,9 @@ MUTTER_POINTER_SHORT_UNDER_LOAD = (
     "stops a few units short of the outer one for good (1896,1070 for 1900,1070 after the "
     "long handle drag; 540 for 550 after a bar drag) until the next motion. With the road "
     "moving the pointer a unit and back until the nested one agreed at each drag's start "
-    "and end, 4 of 8 runs beside two spinning loops still failed, each at a bar drag that "
-    "left the ruler where it was; alone the road passes: not mended")
+    "and end, 4 of 8 runs beside two spinning loops still failed, each at the check after a "
+    "bar drag (the one picture looked at shows the ruler not moved); alone the road passes: "
+    "not mended")
 
 
 class WindowsUnderKWin(WindowsRoads, E2ETest):
