@@ -85,14 +85,10 @@ class DesktopRoads:
 
         wait_for(there, step=0.2, what=f"the nested pointer at {(x, y)}")
 
-    def drag(self, start, end, steps=10, pause=0.03):
+    def drag(self, start, end):
         """A left drag in steps that starts where the nested desktop has the pointer too."""
         self.pointer_to(*start)
-        self.session.xdotool("sleep", 0.3, "mousedown", 1)
-        for i in range(1, steps + 1):
-            self.session.xdotool("mousemove", round(start[0] + (end[0] - start[0]) * i / steps),
-                                 round(start[1] + (end[1] - start[1]) * i / steps), "sleep", pause)
-        self.session.xdotool("mouseup", 1, "mousemove", 10, 10)
+        handle_drag(self.session, start, end, pause=0.03)
 
     def typed(self, log, want):
         """The keys the window below reports, until it has reported `want` (read

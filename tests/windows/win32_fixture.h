@@ -37,6 +37,13 @@ inline std::string readFile(const std::string& path) {
     return ss.str();
 }
 
+// Whether `upper` comes before `lower` in the system's order of top-level windows.
+inline bool above(HWND upper, HWND lower) {
+    for (HWND h = GetWindow(upper, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (h == lower) return true;
+    return false;
+}
+
 inline void pump() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -240,13 +240,6 @@ TEST_F(Win32Ruler, TheUnitsRoadAsInTheQtBuild) {
     }
 }
 
-// `a` is above `b` in the desktop's order of windows.
-bool isAbove(HWND a, HWND b) {
-    for (HWND w = GetWindow(a, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (w == b) return true;
-    return false;
-}
-
 // The keyboard window is made only once a click on the bar asks for the keys (window
 // managers take it in as a window made then); when another window takes them, the ruler is
 // again above every window of the desktop, its keyboard window included: only from
@@ -265,8 +258,8 @@ TEST_F(Win32Ruler, AClickOnTheBarTakesTheKeysAndTheRulerIsOnTopWhenTheyGo) {
     SetForegroundWindow(other);
     pump();
     EXPECT_EQ(GetForegroundWindow(), other);
-    EXPECT_TRUE(isAbove(f->hwnd, other));
-    EXPECT_TRUE(isAbove(f->hwnd, f->keys));
+    EXPECT_TRUE(above(f->hwnd, other));
+    EXPECT_TRUE(above(f->hwnd, f->keys));
     DestroyWindow(other);
 }
 

@@ -315,13 +315,6 @@ TEST_F(Win32Settings, ShownItShowsTheLoadedSizeFamilyStylesAndColour) {
     EXPECT_TRUE(reports.empty());
 }
 
-// Whether `upper` comes before `lower` in the system's order of top-level windows.
-bool above(HWND upper, HWND lower) {
-    for (HWND h = GetWindow(upper, GW_HWNDNEXT); h; h = GetWindow(h, GW_HWNDNEXT))
-        if (h == lower) return true;
-    return false;
-}
-
 HWND shownBox = nullptr, shownBoxOwner = nullptr;
 std::wstring shownBoxText;
 
