@@ -9,6 +9,7 @@
 #include "handle_geometry.h"
 #include "language.h"
 #include "place_record.h"
+#include "pointer_lag.h"
 #include "ruler_form.h"
 #include "ruler_state.h"
 #include "scale_layout.h"
@@ -250,6 +251,11 @@ class TForm1 : public QWidget, public qm::RulerForm {
 
     std::optional<qm::RulerForm::HandleDrag> handleDrag_;
     QPointF lastDragMotion_; // where the last motion of a drag was handled (global)
+    // A handle drag's pointer places, taken back where a compositor measured them
+    // against the window's place before the program moved it.
+    qm::PointerLag lag_;
+    QPointF laggedPlace(QPointF reported);
+    void handleMotion(QPointF pointer, Qt::KeyboardModifiers modifiers);
     // The loupe and the edges along the bar.
     std::unique_ptr<TLoupe> loupe_;
     std::unique_ptr<QWidget> keysWindow_; // where the window places itself

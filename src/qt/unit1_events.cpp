@@ -55,34 +55,48 @@ void TForm1::mousePressEvent(QMouseEvent* e) {
         lastDragMotion_ = e->globalPosition();
         if (handleContains(p)) {
             Selection1MouseDown(e->buttons());
-            if (e->button() == Qt::LeftButton)
+            if (e->button() == Qt::LeftButton) {
                 handleDrag_ = beginHandleDrag({float(p.x()), float(p.y())});
+                const QPoint w = geometry().topLeft();
+                lag_.press({float(lastDragMotion_.x()), float(lastDragMotion_.y())},
+                           {float(w.x()), float(w.y())});
+            }
         } else if (barContains(p)) {
             Rectangle1MouseDown(e->buttons(), e->globalPosition());
         }
     });
 }
 
+QPointF TForm1::laggedPlace(QPointF reported) {
+    const QPoint w = geometry().topLeft();
+    const qm::PointF p =
+        lag_.place({float(reported.x()), float(reported.y())}, {float(w.x()), float(w.y())});
+    return {p.x, p.y};
+}
+
+void TForm1::handleMotion(QPointF pointer, Qt::KeyboardModifiers modifiers) {
+    lastDragMotion_ = pointer;
+    const QPointF p = formPointAt(pointer);
+    dragHandleTo(*handleDrag_, {float(p.x()), float(p.y())});
+    // The track computation repaints what moved; when it stops at once, the handle's
+    // move alone still needs it. With Shift the angle snaps to 15° steps.
+    const bool shift = modifiers & Qt::ShiftModifier;
+    bool changed = track(rulerState, {float(pointer.x()), float(pointer.y())}, shift);
+    // With Ctrl the end snaps to the nearest edge of the screen's pixels.
+    if (modifiers & Qt::ControlModifier) changed = snapEndToEdge(shift) || changed;
+    // Every read of the screen before the window changes.
+    const LoupePicture picture = loupePicture(pointer);
+    if (changed)
+        trackShown();
+    else
+        geometryChanged();
+    showLoupe(picture);
+}
+
 void TForm1::mouseMoveEvent(QMouseEvent* e) {
     qm::guarded([&] {
         if (handleDrag_ && (e->buttons() & Qt::LeftButton)) {
-            lastDragMotion_ = e->globalPosition();
-            const QPointF p = formPointAt(e->globalPosition());
-            dragHandleTo(*handleDrag_, {float(p.x()), float(p.y())});
-            // The track computation repaints what moved; when it stops at once, the
-            // handle's move alone still needs it. With Shift the angle snaps to 15° steps.
-            const bool shift = e->modifiers() & Qt::ShiftModifier;
-            const QPointF pointer = e->globalPosition();
-            bool changed = track(rulerState, {float(pointer.x()), float(pointer.y())}, shift);
-            // With Ctrl the end snaps to the nearest edge of the screen's pixels.
-            if (e->modifiers() & Qt::ControlModifier) changed = snapEndToEdge(shift) || changed;
-            // Every read of the screen before the window changes.
-            const LoupePicture picture = loupePicture(pointer);
-            if (changed)
-                trackShown();
-            else
-                geometryChanged();
-            showLoupe(picture);
+            handleMotion(laggedPlace(e->globalPosition()), e->modifiers());
         } else if (windowDrag_ && (e->buttons() & Qt::LeftButton)) {
             if (!windowDrag_->following) {
                 // Followed by the program itself, exact from this first motion, except
@@ -123,8 +137,11 @@ void TForm1::mouseReleaseEvent(QMouseEvent* e) {
         // Quillmark.exe, where a motion handled late can be older than the one before).
         // Only where the two differ: a Shift let go before the button keeps the angle it
         // snapped to. Not a move the manager is yet to start: a release starts none.
-        if ((handleDrag_ || (windowDrag_ && windowDrag_->following)) &&
-            e->globalPosition() != lastDragMotion_) {
+        if (handleDrag_) {
+            const QPointF up = laggedPlace(e->globalPosition());
+            if (up != lastDragMotion_) qm::guarded([&] { handleMotion(up, e->modifiers()); });
+        } else if (windowDrag_ && windowDrag_->following &&
+                   e->globalPosition() != lastDragMotion_) {
             QMouseEvent last(QEvent::MouseMove, e->position(), e->scenePosition(),
                              e->globalPosition(), Qt::NoButton, e->buttons() | Qt::LeftButton,
                              e->modifiers());

@@ -145,6 +145,10 @@ void TForm1::mouseDown(unsigned button, WPARAM wp) {
         Selection1MouseDown(buttons);
         if (button == kLeft) {
             handleDrag_ = beginHandleDrag(p);
+            // The handle is in the ruler's own window, which took the press.
+            RECT r{};
+            GetWindowRect(hwnd, &r);
+            lag_.press({float(screen.x), float(screen.y)}, {float(r.left), float(r.top)});
             SetCapture(hwnd);
         }
     } else if (barContains(p)) {
@@ -152,28 +156,40 @@ void TForm1::mouseDown(unsigned button, WPARAM wp) {
     }
 }
 
+POINT TForm1::laggedPlace(POINT reported) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    const qm::PointF p =
+        lag_.place({float(reported.x), float(reported.y)}, {float(r.left), float(r.top)});
+    return {LONG(std::lround(p.x)), LONG(std::lround(p.y))};
+}
+
+void TForm1::handleMotion(POINT screen, WPARAM wp) {
+    lastDragMotion_ = screen;
+    dragHandleTo(*handleDrag_, formPointAt(screen));
+    // With Shift the angle snaps to 15° steps.
+    const bool shift = (wp & MK_SHIFT) != 0;
+    bool changed = track(rulerState, {float(screen.x / scale_), float(screen.y / scale_)}, shift);
+    // With Ctrl the end snaps to the nearest edge of the screen's pixels; the window is
+    // then drawn once for both.
+    if (wp & MK_CONTROL) changed = snapEndToEdge(shift) || changed;
+    if (changed)
+        trackShown();
+    else
+        geometryChanged();
+    showLoupe(screen);
+}
+
 void TForm1::mouseMove(WPARAM wp) {
     const DWORD pos = GetMessagePos();
     const POINT screen{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
     const qm::PointF p = formPointAt(screen);
-    if ((handleDrag_ || windowDrag_) && (wp & MK_LBUTTON)) lastDragMotion_ = screen;
     if (handleDrag_ && (wp & MK_LBUTTON)) {
-        dragHandleTo(*handleDrag_, p);
-        // With Shift the angle snaps to 15° steps.
-        const bool shift = (wp & MK_SHIFT) != 0;
-        bool changed =
-            track(rulerState, {float(screen.x / scale_), float(screen.y / scale_)}, shift);
-        // With Ctrl the end snaps to the nearest edge of the screen's pixels; the window
-        // is then drawn once for both.
-        if (wp & MK_CONTROL) changed = snapEndToEdge(shift) || changed;
-        if (changed)
-            trackShown();
-        else
-            geometryChanged();
-        showLoupe(screen);
+        handleMotion(laggedPlace(screen), wp);
         return;
     }
     if (windowDrag_ && (wp & MK_LBUTTON)) {
+        lastDragMotion_ = screen;
         // The whole form moves with the pointer; the real window with it.
         moveFormTo(windowDrag_->formAtPress.x +
                        int(std::lround((screen.x - windowDrag_->pressScreen.x) / scale_)),
@@ -201,8 +217,12 @@ void TForm1::mouseUp(unsigned button, WPARAM wp) {
     // pointer's last place. Only where the two differ: a Shift let go before the button
     // keeps the angle it snapped to.
     const DWORD pos = GetMessagePos();
-    const POINT up{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
-    if ((handleDrag_ || windowDrag_) && (up.x != lastDragMotion_.x || up.y != lastDragMotion_.y))
+    POINT up{GET_X_LPARAM(pos), GET_Y_LPARAM(pos)};
+    if (handleDrag_) up = laggedPlace(up);
+    const bool moved = up.x != lastDragMotion_.x || up.y != lastDragMotion_.y;
+    if (handleDrag_ && moved)
+        handleMotion(up, wp | MK_LBUTTON);
+    else if (windowDrag_ && moved)
         mouseMove(wp | MK_LBUTTON);
     const bool wasHandleDrag = handleDrag_.has_value();
     handleDrag_.reset();

@@ -11,6 +11,7 @@
 #include "handle_geometry.h"
 #include "language.h"
 #include "place_record.h"
+#include "pointer_lag.h"
 #include "ruler_form.h"
 #include "ruler_state.h"
 #include "scale_layout.h"
@@ -204,6 +205,11 @@ class TForm1 : public qm::RulerForm {
 
     std::optional<qm::RulerForm::HandleDrag> handleDrag_;
     POINT lastDragMotion_{}; // where the last motion of a drag was handled (screen)
+    // A handle drag's pointer places, taken back where a compositor measured them
+    // against the window's place before the program moved it.
+    qm::PointerLag lag_;
+    POINT laggedPlace(POINT reported);
+    void handleMotion(POINT screen, WPARAM wp);
     // The loupe and the edges along the bar.
     HWND loupe_ = nullptr;
     int magnification_ = qm::kDefaultMagnification;

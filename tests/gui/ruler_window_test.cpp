@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "lagging_pointer_cases.inc"
 #include "language_cases.inc"
 #include "late_drag_cases.inc"
 #include "loupe_wheel_cases.inc"
@@ -377,6 +378,60 @@ class RulerWindowTest : public QObject {
             } else {
                 QVERIFY2(f->Left() == left + c.dx && f->Top() == top + c.dy, c.name);
             }
+        }
+    }
+
+    // Pointer places that lag the window's own moves (the table shared with
+    // Quillmark.exe).
+    void aHandleDragStaysUnderThePointerWhereItsPlacesLagTheWindow() {
+        for (const auto& c : kLaggingPointerCases) {
+            cleanup();
+            init();
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            const QPointF start = f->mapToGlobal(windowPoint(f, handleCentre(*f)));
+            QPoint moved; // the window's move and the handle, by the event before
+            QPointF before = start;
+            int lagging = 0;
+            auto send = [&](QEvent::Type type, QPointF at, bool lags, Qt::MouseButton b,
+                            Qt::MouseButtons held) {
+                const bool jumped = lags && laggingJump(c, moved.x(), moved.y());
+                const QPointF reported = jumped ? at + QPointF(moved) : at;
+                lagging += jumped;
+                const QPoint was = f->geometry().topLeft();
+                const QPointF local = f->mapFromGlobal(reported);
+                QCursor::setPos(reported.toPoint());
+                QMouseEvent e(type, local, local, reported, b, held, Qt::NoModifier);
+                QApplication::sendEvent(f, &e);
+                moved = f->geometry().topLeft() - was;
+                const QPointF handle = f->mapToGlobal(windowPoint(f, handleCentre(*f)));
+                const double off = std::hypot(handle.x() - at.x(), handle.y() - at.y());
+                const double offBefore =
+                    std::hypot(handle.x() - before.x(), handle.y() - before.y());
+                before = handle;
+                QVERIFY2(type == QEvent::MouseButtonRelease ? off < 0.5
+                                                            : laggingHandleRight(off, offBefore),
+                         qPrintable(QStringLiteral("%1: handle at %2,%3 for %4,%5")
+                                        .arg(c.name)
+                                        .arg(handle.x())
+                                        .arg(handle.y())
+                                        .arg(at.x())
+                                        .arg(at.y())));
+            };
+            send(QEvent::MouseButtonPress, start, false, Qt::LeftButton, Qt::LeftButton);
+            bool up = false;
+            for (int i = 1; i <= kLaggingSteps && !up; ++i) {
+                const QPointF at = start + QPointF(c.dx, c.dy) * i / kLaggingSteps;
+                send(QEvent::MouseMove, at, c.laggingMotions, Qt::NoButton, Qt::LeftButton);
+                if (c.laggingRelease && laggingJump(c, moved.x(), moved.y())) {
+                    send(QEvent::MouseButtonRelease, at, true, Qt::LeftButton, Qt::NoButton);
+                    up = true;
+                }
+            }
+            if (!up)
+                send(QEvent::MouseButtonRelease, start + QPointF(c.dx, c.dy), false, Qt::LeftButton,
+                     Qt::NoButton);
+            QVERIFY2(lagging > 0, c.name); // the window did jump under the drag
         }
     }
 

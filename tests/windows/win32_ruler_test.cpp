@@ -79,8 +79,10 @@ TEST_F(Win32Ruler, AShiftDragSnapsToFifteenDegrees) {
     EXPECT_EQ(f->Rectangle1.RotationAngle, 45.0f);
 }
 
+#include "lagging_pointer_cases.inc"
 #include "late_drag_cases.inc"
 #include "loupe_wheel_cases.inc"
+#include "pointer_lag.h"
 
 // During a handle drag the wheel sets the loupe's magnification, Ctrl+wheel the edges'
 // tolerance, as in the Qt build; the loupe is up.
@@ -195,6 +197,48 @@ TEST_F(Win32Ruler, ADragHandledLateEndsByThePointersTravel) {
             EXPECT_EQ(f->Left(), left + c.dx) << c.name;
             EXPECT_EQ(f->Top(), top + c.dy) << c.name;
         }
+    }
+}
+
+// Pointer places that lag the window's own moves (the table shared with the Qt ruler).
+TEST_F(Win32Ruler, AHandleDragStaysUnderThePointerWhereItsPlacesLagTheWindow) {
+    for (const auto& c : kLaggingPointerCases) {
+        restart();
+        const POINT start = f->screenPointOf(handleCentre());
+        POINT moved{}, before = start; // the window's move and the handle, by the event before
+        int lagging = 0;
+        auto send = [&](UINT msg, POINT at, bool lags, WPARAM keys) {
+            RECT was{}, now{};
+            GetWindowRect(f->hwnd, &was);
+            const bool jumped = lags && laggingJump(c, moved.x, moved.y);
+            lagging += jumped;
+            queueOnScreen(msg, jumped ? POINT{at.x + moved.x, at.y + moved.y} : at, keys);
+            pump();
+            GetWindowRect(f->hwnd, &now);
+            moved = {now.left - was.left, now.top - was.top};
+            const POINT handle = f->screenPointOf(handleCentre());
+            const bool exact = handle.x == at.x && handle.y == at.y;
+            EXPECT_TRUE(
+                msg == WM_LBUTTONUP
+                    ? exact
+                    : laggingHandleRight(std::hypot(handle.x - at.x, handle.y - at.y),
+                                         std::hypot(handle.x - before.x, handle.y - before.y)))
+                << c.name << ": handle at " << handle.x << "," << handle.y << " for " << at.x << ","
+                << at.y;
+            before = handle;
+        };
+        send(WM_LBUTTONDOWN, start, false, MK_LBUTTON);
+        bool up = false;
+        for (int i = 1; i <= kLaggingSteps && !up; ++i) {
+            const POINT at{start.x + c.dx * i / kLaggingSteps, start.y + c.dy * i / kLaggingSteps};
+            send(WM_MOUSEMOVE, at, c.laggingMotions, MK_LBUTTON);
+            if (c.laggingRelease && laggingJump(c, moved.x, moved.y)) {
+                send(WM_LBUTTONUP, at, true, 0);
+                up = true;
+            }
+        }
+        if (!up) send(WM_LBUTTONUP, {start.x + c.dx, start.y + c.dy}, false, 0);
+        EXPECT_GT(lagging, 0) << c.name; // the window did jump under the drag
     }
 }
 
