@@ -334,15 +334,15 @@ class QtUnderMutterNested(QtRoads, E2ETest):
     desktop = "mutter"
 
 
-# Measured with the pointer's place on the nested display (xdotool getmouselocation).
+# Logged by a build that wrote each mouse message's place and its window's (beside two
+# spinning loops on the same two cores).
 MUTTER_POINTER_SHORT_UNDER_LOAD = (
-    "mutter nested on two cores beside wine drops pointer motions now and then: its pointer "
-    "stops a few units short of the outer one for good (1896,1070 for 1900,1070 after the "
-    "long handle drag; 540 for 550 after a bar drag) until the next motion. With the road "
-    "moving the pointer a unit and back until the nested one agreed at each drag's start "
-    "and end, 4 of 8 runs beside two spinning loops still failed, each at the check after a "
-    "bar drag (the one picture looked at shows the ruler not moved); alone the road passes: "
-    "not mended")
+    "wine maps the ruler's windows unmanaged, so the X server moves them at once and mutter "
+    "moves their surfaces only once it has handled the move. A bar drag moves the window at "
+    "each step; beside two spinning loops the pointer's places came off by up to 30 units in "
+    "the drag's direction (the first bar drag, 100 up in 10 steps to 550, had its release "
+    "reported at 520: the ruler 30 too far). The window moves as far as the hand each step, "
+    "so such a lag cannot be told from the hand's own motion: not mended")
 
 
 class WindowsUnderKWin(WindowsRoads, E2ETest):
