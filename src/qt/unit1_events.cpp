@@ -271,9 +271,17 @@ void TForm1::requestPlace(const QRect& r) {
 
 void TForm1::followPlace() {
     const QRect g = geometry();
-    if (places_.isOwn({g.x(), g.y(), g.width(), g.height()})) {
+    switch (places_.report({g.x(), g.y(), g.width(), g.height()})) {
+    case qm::PlaceReport::Own:
         relayouts_ = 0;
         return;
+    case qm::PlaceReport::Replayed:
+        // The manager gave the window an overtaken request again: asked for where the
+        // ruler is now, rather than followed there.
+        placeWindow(viewport_);
+        return;
+    case qm::PlaceReport::Others:
+        break;
     }
     // Put there by someone else: the form is where the window is, so that the ruler
     // answers where it is drawn and the next repaint does not take it back.

@@ -93,7 +93,22 @@ void TForm1::followPlace() {
         if (p && *p == at) places_.isOwn(at);
         return;
     }
-    if (places_.isOwn(at)) return;
+    switch (places_.report(at)) {
+    case qm::PlaceReport::Own:
+        return;
+    case qm::PlaceReport::Replayed:
+        // The manager gave the window an overtaken request again: asked for where the
+        // ruler is now, rather than followed there.
+        if (const qm::WindowPlace* p = places_.lastAsked()) {
+            const qm::WindowPlace again = *p;
+            places_.asked(again);
+            SetWindowPos(hwnd, nullptr, again.x, again.y, again.w, again.h,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return;
+    case qm::PlaceReport::Others:
+        break;
+    }
     moveFormTo(int(std::lround(r.left / scale_)) - viewport_.rect.x,
                int(std::lround(r.top / scale_)) - viewport_.rect.y);
     // A ruler put out of reach, neither end on a monitor (the system moving windows off

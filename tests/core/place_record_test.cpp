@@ -66,6 +66,81 @@ TEST(PlaceRecord, TellsTheProgramsOwnPlacesFromMovesByOthers) {
     }
 }
 
+// A handle drag grows the window (G1, G2) and its end shrinks it (S); the manager
+// then gives the window an overtaken request's size again.
+constexpr WindowPlace G1{333, 0, 1254, 1080}, G2{19, 0, 1882, 1080}, S{267, 0, 1386, 1080};
+using qm::PlaceReport;
+struct Told {
+    char kind; // 'a' asked, 'r' reported
+    WindowPlace place;
+    PlaceReport report = PlaceReport::Own;
+};
+const struct {
+    const char* name;
+    std::vector<Told> events;
+} kReplays[] = {
+    {"an overtaken request's place and size, after the newest was echoed (seen: mutter)",
+     {{'a', G1},
+      {'a', G2},
+      {'a', S},
+      {'r', G1},
+      {'r', G2},
+      {'r', S},
+      {'r', G2, PlaceReport::Replayed},
+      {'a', S},
+      {'r', S}}},
+    {"an overtaken size at the newest place",
+     {{'a', G2}, {'a', S}, {'r', S}, {'r', {267, 0, 1882, 1080}, PlaceReport::Replayed}}},
+    {"the same replay reported twice counts once",
+     {{'a', G2},
+      {'a', S},
+      {'r', S},
+      {'r', G2, PlaceReport::Replayed},
+      {'r', G2, PlaceReport::Replayed},
+      {'a', S},
+      {'r', S}}},
+    {"a manager that keeps giving old places is followed after a few",
+     {{'a', G1},
+      {'a', G2},
+      {'a', S},
+      {'r', S},
+      {'r', G2, PlaceReport::Replayed},
+      {'r', G1, PlaceReport::Replayed},
+      {'r', G2, PlaceReport::Replayed},
+      {'r', G1, PlaceReport::Others}}},
+    {"a move that keeps the size is someone else's",
+     {{'a', G2}, {'a', S}, {'r', S}, {'r', {19, 0, 1386, 1080}, PlaceReport::Others}}},
+    {"an old size somewhere the program never asked for is someone else's",
+     {{'a', G2}, {'a', S}, {'r', S}, {'r', {500, 40, 1882, 1080}, PlaceReport::Others}}},
+    {"a size never asked for is someone else's",
+     {{'a', G2}, {'a', S}, {'r', S}, {'r', {267, 0, 1400, 1080}, PlaceReport::Others}}},
+};
+
+TEST(PlaceRecord, AnOverTakenRequestGivenAgainIsAReplay) {
+    {
+        // What is asked for anew: the last place asked for, even with nothing awaited.
+        qm::PlaceRecord record;
+        record.asked(G2);
+        record.asked(S);
+        EXPECT_EQ(record.report(S), PlaceReport::Own);
+        EXPECT_EQ(record.report(G2), PlaceReport::Replayed);
+        ASSERT_TRUE(record.lastAsked());
+        EXPECT_EQ(*record.lastAsked(), S);
+    }
+    for (const auto& road : kReplays) {
+        qm::PlaceRecord record;
+        int step = 0;
+        for (const Told& e : road.events) {
+            ++step;
+            if (e.kind == 'a')
+                record.asked(e.place);
+            else
+                EXPECT_EQ(int(record.report(e.place)), int(e.report))
+                    << road.name << ", step " << step;
+        }
+    }
+}
+
 TEST(PlaceRecord, KeepsABoundedNumberOfRequests) {
     qm::PlaceRecord record;
     for (int i = 0; i < 1000; ++i)

@@ -20,6 +20,7 @@
 #include "late_drag_cases.inc"
 #include "loupe_wheel_cases.inc"
 #include "moved_by_others_cases.inc"
+#include "replayed_place_cases.inc"
 
 using namespace qmtest;
 
@@ -84,6 +85,31 @@ class RulerWindowTest : public QObject {
             QVERIFY2(QRectF(screen).contains(handle), c.name);
             QTRY_VERIFY2(f->geometry().contains(QPointF(f->pivotX(), f->pivotY()).toPoint()),
                          c.name);
+        }
+    }
+
+    // An overtaken place given again by the manager (the table shared with
+    // Quillmark.exe).
+    void anOvertakenPlaceGivenAgainIsAskedBackNotFollowed() {
+        for (const auto& c : kReplayedPlaceCases) {
+            cleanup();
+            init();
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            const QPointF from = handleCentre(*f);
+            press(f, from, Qt::LeftButton);
+            moveTo(f, from + QPointF(kReplayDx, kReplayDy), Qt::LeftButton);
+            const QRect grown = f->geometry();
+            release(f, from + QPointF(kReplayDx, kReplayDy), Qt::LeftButton);
+            const QRect shrunk = f->geometry();
+            QVERIFY2(grown.size() != shrunk.size(), c.name);
+            const double px = f->pivotX(), py = f->pivotY();
+            const QRect given = c.atTheNewestPlace ? QRect(shrunk.topLeft(), grown.size()) : grown;
+            f->windowHandle()->setGeometry(given);
+            QCoreApplication::processEvents();
+            QCOMPARE(f->geometry(), shrunk);
+            QCOMPARE(f->pivotX(), px);
+            QCOMPARE(f->pivotY(), py);
         }
     }
 

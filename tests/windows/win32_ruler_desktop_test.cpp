@@ -6,6 +6,7 @@
 #include "win32_ruler_fixture.h"
 
 #include "moved_by_others_cases.inc"
+#include "replayed_place_cases.inc"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,39 @@ TEST_F(Win32Ruler, AMoveByOthersFollowsOrBringsTheRulerBack) {
             const POINT zero{LONG(f->pivotX()), LONG(f->pivotY())};
             EXPECT_TRUE(PtInRect(&r, zero)) << c.name;
         }
+    }
+}
+
+// An overtaken place given again by the manager (the table shared with the Qt ruler).
+TEST_F(Win32Ruler, AnOvertakenPlaceGivenAgainIsAskedBackNotFollowed) {
+    for (const auto& c : kReplayedPlaceCases) {
+        // Wine reports no place for a layered window's own updates: the grown window's
+        // request is still awaited here, and its exact place given back is the late echo
+        // the record waits for. Only the grown size where the window stands is a replay.
+        if (!c.atTheNewestPlace) continue;
+        restart();
+        const qm::PointF from{f->Selection1.X + f->Selection1.Width / 2,
+                              f->Selection1.Y + f->Selection1.Height / 2};
+        const qm::PointF to{from.x + kReplayDx, from.y + kReplayDy};
+        RECT grown, shrunk, now;
+        post(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        post(WM_MOUSEMOVE, to, MK_LBUTTON);
+        GetWindowRect(f->hwnd, &grown);
+        post(WM_LBUTTONUP, to, 0);
+        GetWindowRect(f->hwnd, &shrunk);
+        const int gw = grown.right - grown.left, gh = grown.bottom - grown.top;
+        ASSERT_NE(gw, shrunk.right - shrunk.left) << c.name;
+        const double px = f->pivotX(), py = f->pivotY();
+        const POINT at =
+            c.atTheNewestPlace ? POINT{shrunk.left, shrunk.top} : POINT{grown.left, grown.top};
+        SetWindowPos(f->hwnd, nullptr, at.x, at.y, gw, gh, SWP_NOZORDER | SWP_NOACTIVATE);
+        pump();
+        GetWindowRect(f->hwnd, &now);
+        EXPECT_TRUE(EqualRect(&now, &shrunk))
+            << c.name << ": " << now.left << "," << now.top << " " << now.right - now.left << "x"
+            << now.bottom - now.top;
+        EXPECT_EQ(f->pivotX(), px) << c.name;
+        EXPECT_EQ(f->pivotY(), py) << c.name;
     }
 }
 
