@@ -14,10 +14,11 @@ using qm::WindowPlace;
 constexpr WindowPlace A{100, 100, 400, 400}, B{110, 100, 400, 400}, C{120, 100, 400, 400},
     Q{500, 300, 400, 400};
 
+using qm::PlaceReport;
 struct Event {
     char kind; // 'a' asked, 'r' reported
     WindowPlace place;
-    bool own = false; // for a report: the program's own
+    PlaceReport report = PlaceReport::Own; // for a report: what it is
 };
 
 struct Road {
@@ -26,59 +27,54 @@ struct Road {
 };
 
 const Road kRoads[] = {
-    {"an echo of the one request", {{'a', A}, {'r', A, true}}},
-    {"the same place reported twice (a move, then its size)",
-     {{'a', A}, {'r', A, true}, {'r', A, true}}},
+    {"an echo of the one request", {{'a', A}, {'r', A}}},
+    {"the same place reported twice (a move, then its size)", {{'a', A}, {'r', A}, {'r', A}}},
     {"late echoes of requests made during a drag",
-     {{'a', A}, {'a', B}, {'a', C}, {'r', A, true}, {'r', B, true}, {'r', C, true}}},
+     {{'a', A}, {'a', B}, {'a', C}, {'r', A}, {'r', B}, {'r', C}}},
     {"an overtaken request's place, reported after a newer echo, is someone else's",
-     {{'a', A}, {'a', B}, {'r', B, true}, {'r', A, false}}},
-    {"a real move", {{'a', A}, {'r', A, true}, {'r', Q, false}}},
+     {{'a', A}, {'a', B}, {'r', B}, {'r', A, PlaceReport::Others}}},
+    {"a real move", {{'a', A}, {'r', A}, {'r', Q, PlaceReport::Others}}},
     {"a move by someone else back to the place the program asked for last",
-     {{'a', A}, {'r', A, true}, {'r', Q, false}, {'r', A, false}}},
-    {"a move to the same place twice", {{'a', A}, {'r', Q, false}, {'r', Q, false}}},
+     {{'a', A}, {'r', A}, {'r', Q, PlaceReport::Others}, {'r', A, PlaceReport::Others}}},
+    {"a move to the same place twice",
+     {{'a', A}, {'r', Q, PlaceReport::Others}, {'r', Q, PlaceReport::Others}}},
     {"a request after a move by someone else is the program's again",
-     {{'a', A}, {'r', Q, false}, {'a', B}, {'r', B, true}}},
+     {{'a', A}, {'r', Q, PlaceReport::Others}, {'a', B}, {'r', B}}},
     {"echoes still in flight when someone else moves the window are the program's",
-     {{'a', A}, {'a', B}, {'a', C}, {'r', Q, false}, {'r', A, true}, {'r', C, true}}},
+     {{'a', A}, {'a', B}, {'a', C}, {'r', Q, PlaceReport::Others}, {'r', A}, {'r', C}}},
     {"the program asks twice for the same place: one echo, then a move there by others",
-     {{'a', A}, {'a', A}, {'r', A, true}, {'r', Q, false}, {'r', A, false}}},
+     {{'a', A}, {'a', A}, {'r', A}, {'r', Q, PlaceReport::Others}, {'r', A, PlaceReport::Others}}},
     {"asked again for the place it has (no report comes), then moved back there by others",
-     {{'a', A}, {'r', A, true}, {'a', A}, {'r', Q, false}, {'r', A, false}}},
+     {{'a', A}, {'r', A}, {'a', A}, {'r', Q, PlaceReport::Others}, {'r', A, PlaceReport::Others}}},
     {"asked again after a move by others, for the place it had before",
-     {{'a', A}, {'r', A, true}, {'r', Q, false}, {'a', A}, {'r', A, true}}},
+     {{'a', A}, {'r', A}, {'r', Q, PlaceReport::Others}, {'a', A}, {'r', A}}},
     {"a size the program did not ask for is someone else's",
-     {{'a', A}, {'r', {100, 100, 400, 300}, false}}},
-    {"nothing asked yet", {{'r', A, false}}},
+     {{'a', A}, {'r', {100, 100, 400, 300}, PlaceReport::Others}}},
+    {"nothing asked yet", {{'r', A, PlaceReport::Others}}},
 };
 
-TEST(PlaceRecord, TellsTheProgramsOwnPlacesFromMovesByOthers) {
-    for (const Road& road : kRoads) {
-        qm::PlaceRecord record;
-        int step = 0;
-        for (const Event& e : road.events) {
-            ++step;
-            if (e.kind == 'a')
-                record.asked(e.place);
-            else
-                EXPECT_EQ(record.isOwn(e.place), e.own) << road.name << ", step " << step;
-        }
+// Walks a road: each request made, each report checked for what it is.
+void walk(const Road& road) {
+    qm::PlaceRecord record;
+    int step = 0;
+    for (const Event& e : road.events) {
+        ++step;
+        if (e.kind == 'a')
+            record.asked(e.place);
+        else
+            EXPECT_EQ(int(record.report(e.place)), int(e.report)) << road.name << ", step " << step;
     }
+}
+
+TEST(PlaceRecord, TellsTheProgramsOwnPlacesFromMovesByOthers) {
+    for (const Road& road : kRoads)
+        walk(road);
 }
 
 // A handle drag grows the window (G1, G2) and its end shrinks it (S); the manager
 // then gives the window an overtaken request's size again.
 constexpr WindowPlace G1{333, 0, 1254, 1080}, G2{19, 0, 1882, 1080}, S{267, 0, 1386, 1080};
-using qm::PlaceReport;
-struct Told {
-    char kind; // 'a' asked, 'r' reported
-    WindowPlace place;
-    PlaceReport report = PlaceReport::Own;
-};
-const struct {
-    const char* name;
-    std::vector<Told> events;
-} kReplays[] = {
+const Road kReplays[] = {
     {"an overtaken request's place and size, after the newest was echoed (seen: mutter)",
      {{'a', G1},
       {'a', G2},
@@ -127,18 +123,8 @@ TEST(PlaceRecord, AnOverTakenRequestGivenAgainIsAReplay) {
         ASSERT_TRUE(record.lastAsked());
         EXPECT_EQ(*record.lastAsked(), S);
     }
-    for (const auto& road : kReplays) {
-        qm::PlaceRecord record;
-        int step = 0;
-        for (const Told& e : road.events) {
-            ++step;
-            if (e.kind == 'a')
-                record.asked(e.place);
-            else
-                EXPECT_EQ(int(record.report(e.place)), int(e.report))
-                    << road.name << ", step " << step;
-        }
-    }
+    for (const Road& road : kReplays)
+        walk(road);
 }
 
 TEST(PlaceRecord, KeepsABoundedNumberOfRequests) {

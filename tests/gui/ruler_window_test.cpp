@@ -60,6 +60,13 @@ class RulerWindowTest : public QObject {
         f = Form1;
     }
     void cleanup() { program.reset(); }
+    // A fresh program, its ruler shown: for a case that needs the ruler as it starts.
+    bool startedAgain() {
+        cleanup();
+        init();
+        f->show();
+        return QTest::qWaitForWindowExposed(f);
+    }
 
     // Moves of its window by someone else (the table shared with Quillmark.exe).
     void aMoveByOthersFollowsOrBringsTheRulerBack() {
@@ -92,10 +99,7 @@ class RulerWindowTest : public QObject {
     // Quillmark.exe).
     void anOvertakenPlaceGivenAgainIsAskedBackNotFollowed() {
         for (const auto& c : kReplayedPlaceCases) {
-            cleanup();
-            init();
-            f->show();
-            QVERIFY(QTest::qWaitForWindowExposed(f));
+            QVERIFY(startedAgain());
             const QPointF from = handleCentre(*f);
             press(f, from, Qt::LeftButton);
             moveTo(f, from + QPointF(kReplayDx, kReplayDy), Qt::LeftButton);
@@ -411,10 +415,7 @@ class RulerWindowTest : public QObject {
     // Quillmark.exe).
     void aHandleDragStaysUnderThePointerWhereItsPlacesLagTheWindow() {
         for (const auto& c : kLaggingPointerCases) {
-            cleanup();
-            init();
-            f->show();
-            QVERIFY(QTest::qWaitForWindowExposed(f));
+            QVERIFY(startedAgain());
             const QPointF start = f->mapToGlobal(windowPoint(f, handleCentre(*f)));
             QPoint moved; // the window's move and the handle, by the event before
             QPointF before = start;
