@@ -28,6 +28,12 @@ RectI cut(double l, double t, double r, double b, const RectI& to) {
     return {left, top, right - left, bottom - top};
 }
 
+// A box that is not empty and holds `inner` whole.
+bool contains(const RectI& outer, const RectI& inner) {
+    return outer.w > 0 && outer.h > 0 && inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
 // Cut to the desktop's part of the form, or to the form when nothing is left there.
 RectI cutShown(double l, double t, double r, double b, const RulerGeometry& g) {
     const RectI form{0, 0, std::max(g.formWidth, 0), std::max(g.formHeight, 0)};
@@ -84,9 +90,12 @@ Viewport fitViewport(const RulerGeometry& g) {
     return viewportAbout(g.pivot, radius, g);
 }
 
-Viewport followViewport(const RulerGeometry& g, const Viewport& current) {
+Viewport followViewport(const RulerGeometry& g, float barAngleDeg, const Viewport& current) {
     const double reach = rulerReach(g);
-    if (!(current.radius > 0)) return fitViewport(g);
+    if (!(current.radius > 0)) {
+        return contains(current.rect, tightViewport(g, barAngleDeg).rect) ? current
+                                                                          : fitViewport(g);
+    }
     double radius = current.radius;
     while (radius < reach)
         radius *= kViewportGrowth; // the reach is bounded by the form: this ends
@@ -163,11 +172,8 @@ std::vector<double> barPieceStarts(const RulerGeometry& g, float barAngleDeg, do
 
 Viewport followTightViewport(const RulerGeometry& g, float barAngleDeg, const Viewport& current) {
     const Viewport tight = tightViewport(g, barAngleDeg);
-    const RectI& c = current.rect;
     const RectI& t = tight.rect;
-    if (c.w > 0 && c.h > 0 && t.x >= c.x && t.y >= c.y && t.x + t.w <= c.x + c.w &&
-        t.y + t.h <= c.y + c.h)
-        return current;
+    if (contains(current.rect, t)) return current;
     const int dx = int(std::max(kViewportSlack, std::ceil(t.w / 16.0)));
     const int dy = int(std::max(kViewportSlack, std::ceil(t.h / 16.0)));
     const RectI grown = cutShown(double(t.x) - dx, double(t.y) - dy, double(t.x) + t.w + dx,

@@ -1,9 +1,11 @@
 // The ruler window's form is twice the screen, centred on it, and every computation
-// works in its coordinates. What the window system gets is only a viewport of it: a
-// square about the pivot that holds the bar, the handle (with its grips) and the
-// angle label, clipped to the form. The reach of the ruler from its pivot does not
-// change when the bar turns at a fixed length, so turning never resizes the window,
-// and moving the ruler moves the window only.
+// works in its coordinates. What the window system gets is only a viewport of it. At
+// rest that is the smallest rectangle that holds the bar, the handle (with its grips)
+// and the angle label, so that a compositor which picks windows by their whole
+// rectangle, not by their input shape, finds nothing of the ruler beside the bar.
+// During a gesture it is a square about the pivot: the reach of the ruler from its
+// pivot does not change when the bar turns at a fixed length, so turning in a drag
+// resizes the window once at most, and moving the ruler moves the window only.
 #pragma once
 
 #include "handle_geometry.h"
@@ -57,12 +59,15 @@ Viewport fitViewport(const RulerGeometry& g);
 
 // During a gesture: `current` while it still holds the ruler, otherwise grown in
 // steps of kViewportGrowth until it does (one resize, however far the pointer went).
-Viewport followViewport(const RulerGeometry& g, const Viewport& current);
+// From the rectangle at rest (radius 0), the square of fitViewport once the ruler
+// leaves it.
+Viewport followViewport(const RulerGeometry& g, float barAngleDeg, const Viewport& current);
 
 // The smallest rectangle that holds the ruler (bar corners, handle with its grips, the
-// margin), cut to the form: for a window system that moves, resizes and repaints a
-// window in one step, where every update costs in proportion to the window's area
-// (a layered window on Windows). Its radius is 0.
+// margin), cut to the form: the window at rest, and during a gesture too for a window
+// system that moves, resizes and repaints a window in one step, where every update
+// costs in proportion to the window's area (a layered window on Windows). Its radius
+// is 0.
 Viewport tightViewport(const RulerGeometry& g, float barAngleDeg);
 
 // During a gesture, for such a window system: `current` while it still holds the

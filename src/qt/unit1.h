@@ -234,6 +234,10 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void takeFocus();
     // The viewport as placed: never a monitor's exact rectangle (see notMonitorSized).
     qm::Viewport notFullScreen(qm::Viewport v) const;
+    // The window at rest: the smallest box that holds the ruler. A compositor that
+    // picks the window a modifier drag moves by its whole rectangle (KWin and weston
+    // on XWayland, which ignore the input shape) then passes one beside the bar on.
+    qm::Viewport restViewport() const;
     QPoint viewportOffset() const { return {viewport_.rect.x, viewport_.rect.y}; }
     // The viewport the window stands at, which the ruler is drawn and shaped for: under
     // a window manager the one asked for only once the window's ConfigureNotify says so.

@@ -313,7 +313,7 @@ void TForm1::followPlace() {
     // A ruler put out of reach (neither end on a monitor) is brought back then, as when
     // its monitor went.
     const bool resized = g.size() != QSize(viewport_.rect.w, viewport_.rect.h);
-    const bool elsewhere = placeOf(notFullScreen(qm::fitViewport(rulerGeometry()))) != g;
+    const bool elsewhere = placeOf(notFullScreen(restViewport())) != g;
     const bool lost = outOfReach();
     if ((resized || elsewhere || lost) && !handleDrag_ && !relayoutPending_ &&
         relayouts_ < kMaxRelayouts) {
@@ -349,7 +349,7 @@ void TForm1::rescaled() {
     const qreal k = placedDpr_ / dpr;
     placePivotAt(g.x() + (Rectangle1.X - viewport_.rect.x) * k,
                  g.y() + (Rectangle1.Y - viewport_.rect.y) * k);
-    placeWindow(notFullScreen(qm::fitViewport(rulerGeometry())));
+    placeWindow(notFullScreen(restViewport()));
     lastPainted_ = paintedRegion();
     if (isVisible() && qm::clickThroughActive()) qm::applyClickThrough(this, inputRegion());
 }

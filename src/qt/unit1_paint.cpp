@@ -198,8 +198,11 @@ void TForm1::geometryChanged(bool fit) {
     // there, the zero point would be put where the old units say.
     if (rescalePending_) return;
     const QRegion now = paintedRegion();
-    const qm::Viewport v = notFullScreen(fit ? qm::fitViewport(rulerGeometry())
-                                             : qm::followViewport(rulerGeometry(), viewport_));
+    // Only a handle drag keeps its square: anything else leaves the ruler at rest.
+    const qm::Viewport v = notFullScreen(
+        fit || !handleDrag_
+            ? restViewport()
+            : qm::followViewport(rulerGeometry(), Rectangle1.RotationAngle, viewport_));
     if (placeOf(v) != geometry()) {
         placeWindow(v); // repaints the whole window
     } else {
@@ -215,6 +218,10 @@ void TForm1::geometryChanged(bool fit) {
     }
     lastPainted_ = now;
     if (isVisible() && qm::clickThroughActive()) qm::applyClickThrough(this, inputRegion());
+}
+
+qm::Viewport TForm1::restViewport() const {
+    return qm::tightViewport(rulerGeometry(), Rectangle1.RotationAngle);
 }
 
 QRect TForm1::placeOf(const qm::Viewport& v) const {

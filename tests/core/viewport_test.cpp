@@ -106,13 +106,13 @@ TEST(Viewport, TurningAtAFixedLengthNeedsNoResize) {
         const qm::Viewport rest = qm::fitViewport(turned(length, 4.4).geometry);
         for (double a = -90; a <= 270; a += 7.5) {
             const Ruler r = turned(length, a);
-            EXPECT_EQ(qm::followViewport(r.geometry, rest), rest) << length << " at " << a;
+            EXPECT_EQ(qm::followViewport(r.geometry, r.angle, rest), rest) << length << " at " << a;
             // The handle placed at the bar's far end by an angle button fits too.
             Ruler button = r;
             qm::RulerState s;
             const auto h = qm::angleSet(s, float(a), kPivot.x, kPivot.y, r.geometry.barWidth, 50);
             button.geometry.handle = {h.x, h.y, h.width, h.height};
-            EXPECT_EQ(qm::followViewport(button.geometry, rest), rest) << "button " << a;
+            EXPECT_EQ(qm::followViewport(button.geometry, r.angle, rest), rest) << "button " << a;
             EXPECT_EQ(qm::fitViewport(r.geometry), rest) << length << " at " << a;
         }
     }
@@ -122,20 +122,41 @@ TEST(Viewport, GrowsOnceInStepsWhenTheHandleLeavesItAndShrinksAtRest) {
     const qm::Viewport rest = qm::fitViewport(turned(300, 0).geometry);
     // A little beyond: one step of 1.5.
     const Ruler a = turned(420, 30);
-    const qm::Viewport grown = qm::followViewport(a.geometry, rest);
+    const qm::Viewport grown = qm::followViewport(a.geometry, a.angle, rest);
     EXPECT_EQ(grown.radius, rest.radius * qm::kViewportGrowth);
     expectHolds(grown, a);
     // Moving on inside the grown square changes nothing.
-    EXPECT_EQ(qm::followViewport(turned(500, 80).geometry, grown), grown);
+    EXPECT_EQ(qm::followViewport(turned(500, 80).geometry, 80, grown), grown);
     // Far beyond in one move: several steps at once, still a single new viewport.
     const Ruler far = turned(1000, 200);
-    const qm::Viewport big = qm::followViewport(far.geometry, rest);
+    const qm::Viewport big = qm::followViewport(far.geometry, far.angle, rest);
     EXPECT_EQ(big.radius, rest.radius * 1.5 * 1.5 * 1.5);
     expectHolds(big, far);
     // When the gesture ends it shrinks to fit.
     const qm::Viewport back = qm::fitViewport(turned(300, 0).geometry);
     EXPECT_EQ(back, rest);
     EXPECT_LT(qm::fitViewport(far.geometry).radius, big.radius);
+}
+
+TEST(Viewport, AGestureFromRestKeepsItsBoxWhileItHoldsTheRulerThenTakesTheSquare) {
+    // At rest the window is the ruler's box; a drag that turns the bar out of it gets the
+    // square that holds the ruler at every angle, and keeps it while turning.
+    const Ruler start = turned(300, 0);
+    const qm::Viewport rest = qm::tightViewport(start.geometry, start.angle);
+    EXPECT_EQ(rest.radius, 0);
+    EXPECT_EQ(qm::followViewport(start.geometry, start.angle, rest), rest);
+    const Ruler shorter = turned(250, 0);
+    EXPECT_EQ(qm::followViewport(shorter.geometry, shorter.angle, rest), rest);
+    const Ruler up = turned(300, -40);
+    const qm::Viewport square = qm::followViewport(up.geometry, up.angle, rest);
+    EXPECT_EQ(square, qm::fitViewport(up.geometry));
+    expectHolds(square, up);
+    for (double a = -90; a <= 270; a += 15) {
+        const Ruler r = turned(300, a);
+        EXPECT_EQ(qm::followViewport(r.geometry, r.angle, square), square) << a;
+    }
+    // An empty box holds nothing: the square at once.
+    EXPECT_EQ(qm::followViewport(start.geometry, start.angle, {}), qm::fitViewport(start.geometry));
 }
 
 TEST(Viewport, NeverLeavesTheForm) {
@@ -148,7 +169,7 @@ TEST(Viewport, NeverLeavesTheForm) {
         const qm::Viewport v = qm::fitViewport(r.geometry);
         expectInsideForm(v);
         expectHolds(v, r);
-        expectInsideForm(qm::followViewport(r.geometry, {{0, 0, 10, 10}, 10}));
+        expectInsideForm(qm::followViewport(r.geometry, r.angle, {{0, 0, 10, 10}, 10}));
     }
 }
 

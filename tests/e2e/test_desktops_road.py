@@ -38,7 +38,6 @@ class Inside:
 class DesktopRoads:
     """The road for one compositor (`desktop`) and one program (`start`)."""
     desktop = None
-    modifier_drag_fault = None
     drag_fault = None  # a fault not yet mended that stops the drag road, said when skipped
     started_over_full_screen_fault = None
     full_screen_fault = None
@@ -199,8 +198,6 @@ class DesktopRoads:
         program.kill()
 
     def test_a_managers_modifier_drag_beside_the_bar_moves_the_window_below(self):
-        if self.modifier_drag_fault:
-            self.skipTest(self.modifier_drag_fault)
         self.inside.spawn([CLICKLOG, str(self.centre[0] + 40), str(self.centre[1] - 240), "600",
                            "600"])
         below = lambda: self.window_place("^clicklog$")
@@ -293,21 +290,8 @@ KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN = (
     "window leaves full screen")
 
 
-# Seen under KWin with a modifier drag inside the ruler's window off the bar and one
-# outside it; weston's shell picks the same way (the view whose input region holds the
-# pointer).
-MODIFIER_DRAG_PICKS_THE_WHOLE_WINDOW = (
-    "KWin and weston pick the window a modifier drag moves by its Wayland surface's input "
-    "region, which this XWayland (22.1) leaves as the whole X window, not its input shape: "
-    "the Qt ruler's one window is a square about the zero point, so beside the bar inside "
-    "it the compositor takes the drag for the ruler, which it does not move, and the "
-    "window below stays; outside the square the window below moves, and Quillmark.exe, "
-    "whose windows hold only the bar in pieces, passes: not mended")
-
-
 class QtUnderKWin(QtRoads, E2ETest):
     desktop = "kwin"
-    modifier_drag_fault = MODIFIER_DRAG_PICKS_THE_WHOLE_WINDOW
     started_over_full_screen_fault = KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN
 
 
@@ -316,7 +300,6 @@ class QtUnderWeston(QtRoads, E2ETest):
     itself there, unmanaged, and takes the keys with a managed window of its own.
     weston keeps full-screen windows above unmanaged ones."""
     desktop = "weston"
-    modifier_drag_fault = MODIFIER_DRAG_PICKS_THE_WHOLE_WINDOW
     full_screen_fault = "weston keeps a full-screen window above every unmanaged one"
     started_over_full_screen_fault = full_screen_fault
 
@@ -326,7 +309,7 @@ class QtUnderWeston(QtRoads, E2ETest):
                              env=self.nested.env, capture_output=True, text=True).stdout.split()
         info = [subprocess.run(["xwininfo", "-id", i], env=self.nested.env, capture_output=True,
                                text=True).stdout for i in ids]
-        self.assertTrue(any("Override Redirect State: yes" in t and "Width: 836" in t
+        self.assertTrue(any("Override Redirect State: yes" in t and "Width: 365" in t
                             for t in info), info)
 
 

@@ -163,18 +163,24 @@ class RulerViewportTest : public QObject {
             QCOMPARE(seen[i], QString::fromUtf8(kBefore[i]));
     }
 
-    void turningAtAFixedLengthNeverResizesTheWindow() {
+    void turningAtAFixedLengthResizesTheWindowOnceAtMost() {
         auto program = startProgram();
         TForm1* f = Form1;
         f->show();
         const QPointF c(1920, 1080);
         drag(f, handleCentre(*f), c + QPointF(500, 0));
         const QRect atRest = f->geometry();
+        // The box at rest gives way to the square at the first turn out of it, which
+        // then holds the bar all the way round.
         press(f, handleCentre(*f), Qt::LeftButton);
+        moveTo(f, c + QPointF(500 * std::cos(0.1), 500 * std::sin(0.1)), Qt::LeftButton);
+        const QRect turning = f->geometry();
+        QVERIFY(turning.contains(atRest));
         for (int i = 1; i <= 36; ++i) {
             const double a = i * 10 * M_PI / 180;
             moveTo(f, c + QPointF(500 * std::cos(a), 500 * std::sin(a)), Qt::LeftButton);
-            QCOMPARE(f->geometry(), atRest);
+            QCOMPARE(f->geometry(), turning);
+            expectWindowHoldsTheRuler(*f);
         }
         release(f, c + QPointF(500, 0), Qt::LeftButton);
         QCOMPARE(f->geometry(), atRest);

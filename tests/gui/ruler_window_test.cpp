@@ -118,11 +118,13 @@ class RulerWindowTest : public QObject {
     }
 
     void startUpGivesTheDocumentedState() {
-        // The form is twice the screen, centred on it; the real window is the square
-        // about the pivot that holds the ruler.
+        // The form is twice the screen, centred on it; the real window is the smallest
+        // box that holds the ruler with a margin of 4: from the bar's lower left corner
+        // (50 sin 4.4° left of the zero point) to the handle's grips, and down to the
+        // bar's lower right corner.
         QCOMPARE(QRect(f->Left(), f->Top(), f->ClientWidth(), f->ClientHeight()),
                  QRect(-960, -540, 3840, 2160));
-        QCOMPARE(f->geometry(), QRect(-960 + 1920 - 418, -540 + 1080 - 418, 836, 836));
+        QCOMPARE(f->geometry(), QRect(952, 533, 365, 84));
         QCOMPARE(f->Rectangle1.X, 1920.0f);
         QCOMPARE(f->Rectangle1.Y, 1080.0f);
         QCOMPARE(text(f->Rectangle1.Width), QStringLiteral("300.960113525391"));
@@ -356,30 +358,23 @@ class RulerWindowTest : public QObject {
                  0);
     }
 
-    void aRulerMovedInsideAWindowThatStaysIsRepaintedWhereItWas() {
-        // Stretched across the screen, the bar's window is cut to it: a move by the keys
-        // leaves the window where it is and moves the ruler inside it. Where the bar was
-        // must be painted again (cleared), or an old frame of it stays on the screen.
+    void aRulerMovedByTheKeysTakesItsWindowAlongPaintedWhole() {
+        // At rest the window is the ruler's box, cut to the screen: a move by the keys
+        // takes it along with the ruler and paints it whole there, so that no old frame
+        // of the bar stays on the screen.
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
         drag(f, handleCentre(*f), QPointF(1920 + 1000, 1080 + 200));
         QCoreApplication::processEvents();
         const QRect window = f->geometry();
-        const auto inWindow = [&](double along, double down) {
-            return (onBar(*f, along, down) + QPointF(f->Left(), f->Top())).toPoint() -
-                   window.topLeft();
-        };
-        // Along the old bar's zero end, left and right of its middle line.
-        const double h = f->Rectangle1.Height;
-        const QList<QPoint> was{inWindow(1, 2), inWindow(1, h / 2), inWindow(1, h - 2)};
+        QCOMPARE(window.right(), 1919); // cut at the screen's edge
         PaintedRegion painted(f);
         QTest::keyClick(f, Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(f->geometry(), window);
+        QCOMPARE(f->geometry().topLeft(), window.topLeft() + QPoint(10, 0));
+        QCOMPARE(f->geometry().height(), window.height());
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
-        for (const QPoint& p : was)
-            QVERIFY2(painted.region.contains(p),
-                     qPrintable(QStringLiteral("(%1, %2) not repainted").arg(p.x()).arg(p.y())));
+        QVERIFY(painted.region.contains(f->rect()));
     }
 
     // Drags handled late (the table shared with Quillmark.exe).
