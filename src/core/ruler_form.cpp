@@ -87,6 +87,18 @@ bool RulerForm::keepHandleOnDesktop(RulerState& s) {
     };
     const double width = Rectangle1.Width;
     if (reachable(width)) return false;
+    // A ruler that fits whole on its zero point's monitor goes onto it whole, not
+    // shortened: a window manager may have moved it, from a monitor that went, to that
+    // monitor's edge.
+    if (const Monitor* m = desktop_.monitorAt(pivotX(), pivotY())) {
+        RulerGeometry g = rulerGeometry();
+        g.desktop = {};
+        const RectI t = tightViewport(g, Rectangle1.RotationAngle).rect;
+        if (t.w <= m->rect.w && t.h <= m->rect.h) {
+            fitOnto(*m);
+            if (reachable(width)) return false;
+        }
+    }
     // Shortened a unit at a time: the longest bar whose handle stands on a monitor,
     // never below the handle's minimum side.
     double w = std::floor(width);
@@ -123,7 +135,12 @@ bool RulerForm::bringBack(double seenX, double seenY) {
     // the monitor keeps its zero point's side in sight (keepHandleOnDesktop then
     // shortens the bar until its handle is on the monitor too).
     const Monitor* m = desktop_.monitorAt(pivotX(), pivotY());
-    if (!m || !barShown()) return true;
+    if (m && barShown()) fitOnto(*m);
+    return true;
+}
+
+void RulerForm::fitOnto(const Monitor& monitor) {
+    const Monitor* m = &monitor;
     RulerGeometry g = rulerGeometry();
     g.desktop = {}; // the whole ruler, not the part on the monitors
     const RectI t = tightViewport(g, Rectangle1.RotationAngle).rect;
@@ -153,7 +170,6 @@ bool RulerForm::bringBack(double seenX, double seenY) {
     const double cy = std::clamp(py, double(m->rect.y), double(m->rect.y) + m->rect.h - 1);
     left_ = moved(left_, Wide(std::llround(cx - px)));
     top_ = moved(top_, Wide(std::llround(cy - py)));
-    return true;
 }
 
 bool RulerForm::track(RulerState& s, PointF pointer, bool snap) {

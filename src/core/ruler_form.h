@@ -53,9 +53,10 @@ class RulerForm {
     // its pivot any longer. True when the form or its place changed.
     bool setDesktop(const Desktop& desktop);
     // After a display change: when the bar's far end and the handle are no longer on
-    // any monitor (a monitor gone, a resolution or scale lowered), the bar is shortened
-    // along its angle until they are, and the handle goes to the far end, so that the
-    // user can reach it again. True when it shortened the bar.
+    // any monitor (a monitor gone, a resolution or scale lowered), a ruler that fits
+    // whole on its zero point's monitor is moved onto it; otherwise the bar is
+    // shortened along its angle until they are, and the handle goes to the far end, so
+    // that the user can reach it again. True when it shortened the bar.
     bool keepHandleOnDesktop(RulerState& s);
     // Whether neither the pivot nor the handle's centre is on a monitor: nothing the
     // user could take hold of, or measure from, is in sight.
@@ -139,6 +140,9 @@ class RulerForm {
     // Puts the pivot back on the nearest monitor when none holds it, from the device
     // place (seenX, seenY) it was seen at.
     bool bringBack(double seenX, double seenY);
+    // The whole ruler onto `m` as far as it fits there; one larger than the monitor
+    // keeps its zero point's side in sight. The zero point always on it.
+    void fitOnto(const Monitor& m);
 };
 
 } // namespace qm

@@ -187,6 +187,10 @@ void TForm1::desktopChanged(const qm::Desktop& monitors) {
     qm::guarded([&] {
         if (!setDesktop(monitors)) return;
         handleBackOnDesktop();
+        // Laid out from where the zero point was seen, in the new monitors' units: a
+        // layout still queued for a screen of another scale (a window manager moving
+        // the window off a monitor that went) is overtaken.
+        rescalePending_ = false;
         geometryChanged(true);
     });
 }

@@ -278,6 +278,16 @@ TEST(DesktopChange, BringsTheHandleBackOntoAMonitor) {
          2600,
          0,
          true},
+        // Put by a window manager at the edge of the monitor left, its far end on the
+        // one removed: moved whole onto it, not shortened.
+        {"a ruler that fits at the edge of the monitor left",
+         {kMain, second},
+         {kMain},
+         1822,
+         540,
+         1000,
+         1.4,
+         false},
         {"a monitor removed where the handle was not",
          {kMain, second},
          {kMain},
