@@ -21,6 +21,7 @@
 #include "loupe_wheel_cases.inc"
 #include "moved_by_others_cases.inc"
 #include "replayed_place_cases.inc"
+#include "resting_window_cases.inc"
 
 using namespace qmtest;
 
@@ -114,6 +115,28 @@ class RulerWindowTest : public QObject {
             QCOMPARE(f->geometry(), shrunk);
             QCOMPARE(f->pivotX(), px);
             QCOMPARE(f->pivotY(), py);
+        }
+    }
+
+    // At rest, nothing of the window beside a level bar (the table shared with
+    // Quillmark.exe).
+    void atRestTheWindowLeavesTheSideOfALevelBarFree() {
+        for (const auto& c : kRestingWindowCases) {
+            QVERIFY(startedAgain());
+            if (c.dx || c.dy) drag(f, handleCentre(*f), handleCentre(*f) + QPointF(c.dx, c.dy));
+            if (std::isfinite(c.angle)) f->kakudoSet(c.angle);
+            QCoreApplication::processEvents();
+            for (double along : c.along) {
+                double x = 0, y = 0;
+                besideTheBar(f->Rectangle1.X, f->Rectangle1.Y, f->Rectangle1.RotationAngle, along,
+                             c.off, x, y);
+                const QPoint p = QPointF(x + f->Left(), y + f->Top()).toPoint();
+                QVERIFY2(!f->geometry().contains(p),
+                         qPrintable(QStringLiteral("%1: (%2, %3) in the window")
+                                        .arg(c.name)
+                                        .arg(p.x())
+                                        .arg(p.y())));
+            }
         }
     }
 

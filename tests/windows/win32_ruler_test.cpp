@@ -83,6 +83,34 @@ TEST_F(Win32Ruler, AShiftDragSnapsToFifteenDegrees) {
 #include "late_drag_cases.inc"
 #include "loupe_wheel_cases.inc"
 #include "pointer_lag.h"
+#include "resting_window_cases.inc"
+
+// At rest, none of the ruler's windows beside a level bar, as in the Qt build.
+TEST_F(Win32Ruler, AtRestTheWindowsLeaveTheSideOfALevelBarFree) {
+    for (const auto& c : kRestingWindowCases) {
+        restart();
+        if (c.dx || c.dy) {
+            const qm::PointF h = handleCentre();
+            dragWhole(h, {h.x + float(c.dx), h.y + float(c.dy)});
+        }
+        if (std::isfinite(c.angle)) f->kakudoSet(c.angle);
+        pump();
+        std::vector<HWND> windows{f->hwnd};
+        for (int k = 0; k < f->extraPieces(); ++k)
+            windows.push_back(f->pieceWindow(k));
+        for (double along : c.along) {
+            double x = 0, y = 0;
+            besideTheBar(f->Rectangle1.X, f->Rectangle1.Y, f->Rectangle1.RotationAngle, along,
+                         c.off, x, y);
+            const POINT p = f->screenPointOf({float(x), float(y)});
+            for (HWND w : windows) {
+                RECT r;
+                GetWindowRect(w, &r);
+                EXPECT_FALSE(PtInRect(&r, p)) << c.name << ": " << p.x << "," << p.y;
+            }
+        }
+    }
+}
 
 // During a handle drag the wheel sets the loupe's magnification, Ctrl+wheel the edges'
 // tolerance, as in the Qt build; the loupe is up.
