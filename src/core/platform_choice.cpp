@@ -37,12 +37,17 @@ PlatformChoice choosePlatform(const char* qpa, const char* display, const char* 
 
 namespace qm {
 
-bool placesItself(std::string_view windowManagerName) {
-    return windowManagerName.rfind("Weston", 0) == 0;
+bool placesItself(std::string_view windowManagerName, bool onXWayland) {
+    return onXWayland || windowManagerName.rfind("Weston", 0) == 0;
 }
 
-bool managerMovesTheWindow(std::string_view windowManagerName, bool monitorScalesDiffer) {
-    return monitorScalesDiffer && !placesItself(windowManagerName);
+bool managerMinimises(std::string_view windowManagerName) {
+    return windowManagerName.rfind("Weston", 0) != 0;
+}
+
+bool managerMovesTheWindow(std::string_view windowManagerName, bool onXWayland,
+                           bool monitorScalesDiffer) {
+    return monitorScalesDiffer && !placesItself(windowManagerName, onXWayland);
 }
 
 } // namespace qm

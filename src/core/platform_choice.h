@@ -26,10 +26,19 @@ PlatformChoice choosePlatform(const char* qpa, const char* display, const char* 
 namespace qm {
 
 // Whether the ruler's window places itself, unmanaged (override-redirect), under this X
-// window manager (named in its _NET_WM_NAME): under weston's, which ignores a managed
-// window's own place (the ruler would neither start in place nor follow its own drags)
-// and draws a shadow round every undecorated window, its transparent parts included.
-bool placesItself(std::string_view windowManagerName);
+// window manager (named in its _NET_WM_NAME), `onXWayland` when the X server is a
+// Wayland compositor's. Under weston's manager, which ignores a managed window's own
+// place (the ruler would neither start in place nor follow its own drags) and draws a
+// shadow round every undecorated window, its transparent parts included. And under
+// every Wayland compositor (KWin, mutter): one that manages the window shows it, for a
+// frame or more, at its old place with its new size or the reverse while it grows or
+// shrinks during a drag, and takes a modifier drag anywhere in its rectangle for it.
+bool placesItself(std::string_view windowManagerName, bool onXWayland);
+
+// Whether this X window manager keeps a window minimised with a way back to it (a task
+// bar): weston's shell keeps none, and maps a window that asks to start minimised as
+// any other, so a ruler hidden there to be minimised could never come back.
+bool managerMinimises(std::string_view windowManagerName);
 
 // Who moves the ruler's window while the bar is dragged. Its own moves follow the
 // pointer exactly from the first motion on every manager that honours a client's
@@ -38,6 +47,7 @@ bool placesItself(std::string_view windowManagerName);
 // differ in scale, since the toolkit's logical coordinates jump from one such monitor
 // to the next while the manager's move keeps the window's device pixels under the
 // pointer; never a window that places itself, which no manager moves.
-bool managerMovesTheWindow(std::string_view windowManagerName, bool monitorScalesDiffer);
+bool managerMovesTheWindow(std::string_view windowManagerName, bool onXWayland,
+                           bool monitorScalesDiffer);
 
 } // namespace qm

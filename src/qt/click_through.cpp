@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QRegion>
+#include <QScreen>
 #include <QTransform>
 #include <QWidget>
 
@@ -349,6 +350,15 @@ void watchWindowManager(std::function<void()> changed) {
 #else
     (void)changed;
 #endif
+}
+
+bool onXWayland() {
+    // XWayland names its outputs so (the XWAYLAND extension came only with 23.1).
+    if (!clickThroughActive()) return false;
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [](const QScreen* s) {
+        return s->name().startsWith(QLatin1String("XWAYLAND"));
+    });
 }
 
 std::string windowManagerName() {

@@ -49,6 +49,9 @@ void setWindowTypes(QWidget* window, const std::vector<const char*>& types);
 // The running X window manager's name (_NET_WM_NAME of its check window), or empty.
 std::string windowManagerName();
 
+// Whether the X server is XWayland, a Wayland compositor's (its outputs' names).
+bool onXWayland();
+
 // Whether the X server lacks the SHAPE extension the ruler needs to let clicks through
 // (libxcb would drop the connection at the first shape request): the program then says
 // so and ends.

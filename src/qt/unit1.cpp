@@ -62,8 +62,9 @@ TForm1::TForm1() {
     // after minimising; frameless and above every other window.
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                    Qt::NoDropShadowWindowHint |
-                   (qm::placesItself(qm::windowManagerName()) ? Qt::BypassWindowManagerHint
-                                                              : Qt::WindowFlags()));
+                   (qm::placesItself(qm::windowManagerName(), qm::onXWayland())
+                        ? Qt::BypassWindowManagerHint
+                        : Qt::WindowFlags()));
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating); // the keyboard stays where the user has it
     setMouseTracking(false);
@@ -251,7 +252,7 @@ void TForm1::Rectangle1MouseDown(Qt::MouseButtons shift, QPointF p) {
     } else if (shift & Qt::RightButton) {
         PopupMenu1->popup(QPoint(qm::roundEven(p.x()), qm::roundEven(p.y())));
     } else if (shift & Qt::MiddleButton) {
-        showMinimized();
+        minimise();
     }
 }
 
@@ -461,7 +462,7 @@ void TForm1::pmColorClick() {
 }
 
 void TForm1::pmsaisyouClick() {
-    showMinimized();
+    minimise();
 }
 
 void TForm1::pmUnitsClick() {

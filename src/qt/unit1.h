@@ -232,6 +232,11 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void screenChanged();
     // The keyboard for the ruler, when the ruler itself is clicked.
     void takeFocus();
+    // The middle click on the bar and the menu's item: minimised, or where no manager
+    // minimises the window (it places itself), hidden behind an entry in the task bar
+    // until the user restores it from there. Under a manager that keeps no window
+    // minimised (weston's) the ruler stays.
+    void minimise();
     // The viewport as placed: never a monitor's exact rectangle (see notMonitorSized).
     qm::Viewport notFullScreen(qm::Viewport v) const;
     // The window at rest: the smallest box that holds the ruler. A compositor that
@@ -263,6 +268,8 @@ class TForm1 : public QWidget, public qm::RulerForm {
     // The loupe and the edges along the bar.
     std::unique_ptr<TLoupe> loupe_;
     std::unique_ptr<QWidget> keysWindow_; // where the window places itself
+    // There too, the ruler's entry in the task bar while it is minimised.
+    std::unique_ptr<QWidget> taskWindow_;
     QTimer* loupeTimer_ = nullptr;
     QTimer* loupeRefresh_ = nullptr; // its picture read again while it is up
     QPointF loupePointer_;           // where the pointer was for its last picture

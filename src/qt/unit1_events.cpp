@@ -16,6 +16,7 @@
 #include "scale_layout.h"
 #include "settings_file.h"
 #include "settings_io.h"
+#include "task_window.h"
 #include "unit2.h"
 #include "unit5.h"
 
@@ -107,8 +108,9 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
                     std::any_of(monitors.begin(), monitors.end(), [&](const qm::Monitor& m) {
                         return m.scale != monitors.front().scale;
                     });
-                if (qm::managerMovesTheWindow(qm::windowManagerName(), scalesDiffer) && w &&
-                    w->startSystemMove()) {
+                if (qm::managerMovesTheWindow(qm::windowManagerName(), qm::onXWayland(),
+                                              scalesDiffer) &&
+                    w && w->startSystemMove()) {
                     windowDrag_.reset(); // its moves come back as move events
                     return;
                 }
@@ -370,6 +372,31 @@ void TForm1::takeFocus() {
     }
     activateWindow();
     setFocus(Qt::MouseFocusReason);
+}
+
+void TForm1::minimise() {
+    if (!(windowFlags() & Qt::BypassWindowManagerHint)) {
+        showMinimized();
+        return;
+    }
+    if (!qm::managerMinimises(qm::windowManagerName())) return; // it stays, not lost
+    keysWindow_.reset();
+    if (loupe_) loupe_->putAway();
+    hide();
+    const qm::RectI b = desktop().bounds();
+    taskWindow_ = std::make_unique<TTaskWindow>(
+        this, QPoint(b.x - 100, b.y - 100),
+        [this] {
+            qm::guarded([&] {
+                // Restored from the task bar: its entry goes, the ruler is back where it was.
+                taskWindow_->hide();
+                taskWindow_.release()->deleteLater();
+                show();
+                raise();
+            });
+        },
+        [this] { close(); });
+    taskWindow_->showMinimized();
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {

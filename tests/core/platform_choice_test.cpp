@@ -31,26 +31,32 @@ TEST(PlatformChoice, TakesX11WheneverThereIsADisplayAndEndsClearlyWithout) {
     }
 }
 
-// The window places itself, unmanaged, only under weston's manager, which ignores a
-// managed window's own place; the manager moves the window only where the monitors'
-// scales differ, and never one that places itself.
+// The window places itself, unmanaged, under weston's manager, which ignores a managed
+// window's own place, and under every Wayland compositor's X server; the manager moves
+// the window only where the monitors' scales differ, and never one that places itself.
 TEST(WindowMoves, TheProgramMovesItsWindowUnlessTheScalesDiffer) {
     const struct {
         const char* name;
-        bool scalesDiffer, itself, manager;
-    } cases[] = {{"Weston WM", false, true, false},
-                 {"Weston WM", true, true, false},
-                 {"Openbox", false, false, false},
-                 {"KWin", false, false, false},
-                 {"GNOME Shell", false, false, false},
-                 {"Mutter (Muffin)", false, false, false},
-                 {"", false, false, false},
-                 {"Openbox", true, false, true},
-                 {"", true, false, true}};
+        bool xwayland, scalesDiffer, itself, manager;
+    } cases[] = {{"Weston WM", true, false, true, false},
+                 {"Weston WM", true, true, true, false},
+                 {"Openbox", false, false, false, false},
+                 {"KWin", false, false, false, false},
+                 {"KWin", true, false, true, false},
+                 {"KWin", true, true, true, false},
+                 {"GNOME Shell", false, false, false, false},
+                 {"GNOME Shell", true, false, true, false},
+                 {"Mutter (Muffin)", false, false, false, false},
+                 {"", false, false, false, false},
+                 {"Openbox", false, true, false, true},
+                 {"KWin", false, true, false, true},
+                 {"", false, true, false, true}};
     for (const auto& c : cases) {
-        EXPECT_EQ(qm::placesItself(c.name), c.itself) << c.name;
-        EXPECT_EQ(qm::managerMovesTheWindow(c.name, c.scalesDiffer), c.manager)
-            << c.name << " " << c.scalesDiffer;
+        // Only weston's shell keeps no window minimised.
+        EXPECT_EQ(qm::managerMinimises(c.name), std::string_view(c.name) != "Weston WM") << c.name;
+        EXPECT_EQ(qm::placesItself(c.name, c.xwayland), c.itself) << c.name << " " << c.xwayland;
+        EXPECT_EQ(qm::managerMovesTheWindow(c.name, c.xwayland, c.scalesDiffer), c.manager)
+            << c.name << " " << c.xwayland << " " << c.scalesDiffer;
     }
 }
 

@@ -41,6 +41,8 @@ class DesktopRoads:
     drag_fault = None  # a fault not yet mended that stops the drag road, said when skipped
     started_over_full_screen_fault = None
     full_screen_fault = None
+    minimises = True  # the manager keeps a window minimised, with a way back
+    minimise_fault = None  # a fault not yet mended that stops the minimise road
 
     def setUp(self):
         super().setUp()
@@ -116,7 +118,7 @@ class DesktopRoads:
         program = self.start()
         pivot = self.centre
         self.bar_at(pivot, name=f"{self.desktop}-start")
-        beside = (self.centre[0] + 140, self.centre[1] + 160)  # in the ruler's window, off the bar
+        beside = (self.centre[0] + 140, self.centre[1] + 160)  # off the bar
         for round_ in range(4):
             self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, pivot))
             self.session.xdotool("key", "shift+Right")
@@ -221,6 +223,33 @@ class DesktopRoads:
         self.bar_at(self.centre, angle)  # the ruler where it was
         program.kill()
 
+    def test_a_middle_click_minimises_and_the_task_bar_restores_it(self):
+        if self.minimise_fault:
+            self.skipTest(self.minimise_fault)
+        program = self.start()
+        self.bar_at(self.centre)
+        self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre), button=2)
+        if not self.minimises:
+            # Nothing to restore it from: the ruler stays and answers.
+            self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
+            self.session.xdotool("key", "shift+Right")
+            self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-kept")
+            program.kill()
+            return
+        wait_for(lambda: not green(self.session.screenshot().pixel(
+            *bar_point(150, BAR_PLAIN, START_ANGLE, self.centre))), what="the ruler gone")
+        # As a task bar restores it: the manager asked to activate the program's window.
+        for wid in subprocess.run(["xdotool", "search", "--name", "^Quillmark$"],
+                                  env=self.nested.env, capture_output=True,
+                                  text=True).stdout.split():
+            subprocess.run(["xdotool", "windowactivate", wid], env=self.nested.env,
+                           capture_output=True)
+        self.bar_at(self.centre, name=f"{self.desktop}-restored")
+        self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
+        self.session.xdotool("key", "shift+Right")
+        self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-restored-key")
+        program.kill()
+
     def check_unframed(self):
         """No frame's shadow round the ruler's transparent window: checked where a
         manager draws one round every window it manages (weston)."""
@@ -300,8 +329,36 @@ class QtUnderWeston(QtRoads, E2ETest):
     itself there, unmanaged, and takes the keys with a managed window of its own.
     weston keeps full-screen windows above unmanaged ones."""
     desktop = "weston"
+    minimises = False  # weston's shell keeps no window minimised
     full_screen_fault = "weston keeps a full-screen window above every unmanaged one"
     started_over_full_screen_fault = full_screen_fault
+
+    def test_a_middle_click_minimises_and_the_task_bar_restores_it(self):
+        if self.minimise_fault:
+            self.skipTest(self.minimise_fault)
+        program = self.start()
+        self.bar_at(self.centre)
+        self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre), button=2)
+        if not self.minimises:
+            # Nothing to restore it from: the ruler stays and answers.
+            self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
+            self.session.xdotool("key", "shift+Right")
+            self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-kept")
+            program.kill()
+            return
+        wait_for(lambda: not green(self.session.screenshot().pixel(
+            *bar_point(150, BAR_PLAIN, START_ANGLE, self.centre))), what="the ruler gone")
+        # As a task bar restores it: the manager asked to activate the program's window.
+        for wid in subprocess.run(["xdotool", "search", "--name", "^Quillmark$"],
+                                  env=self.nested.env, capture_output=True,
+                                  text=True).stdout.split():
+            subprocess.run(["xdotool", "windowactivate", wid], env=self.nested.env,
+                           capture_output=True)
+        self.bar_at(self.centre, name=f"{self.desktop}-restored")
+        self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
+        self.session.xdotool("key", "shift+Right")
+        self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-restored-key")
+        program.kill()
 
     def check_unframed(self):
         # weston draws its shadow round the windows it manages: the ruler is not one.
@@ -340,6 +397,18 @@ WESTON_FIRST_FRAME_AT_NEXT_REPAINT = (
     "comes only with weston's next repaint")
 
 
+# Seen with xprop under mutter: the owner window that wine maps when the program is
+# minimised stays in the Normal state, so nothing restores it and its ruler stays
+# hidden (KWin keeps it minimised, and restores it).
+WINE_OWNER_NEVER_MINIMISED = (
+    "wine maps the minimised program's owner window, but mutter keeps it in the Normal "
+    "state, not minimised: no restore ever reaches the program and its ruler stays hidden; "
+    "not mended")
+WESTON_KEEPS_NOTHING_MINIMISED = (
+    "weston's shell keeps no window minimised, yet wine hides the ruler with its owner all "
+    "the same: nothing restores it; not mended (the Qt ruler stays there instead)")
+
+
 class WindowsUnderWeston(WindowsRoads, E2ETest):
     """Quillmark.exe under weston. Wine maps its unmanaged ruler and hands it its first
     frame in one step, which loses weston's race for it in most starts: the ruler is
@@ -349,6 +418,7 @@ class WindowsUnderWeston(WindowsRoads, E2ETest):
     desktop = "weston"
     full_screen_fault = QtUnderWeston.full_screen_fault
     started_over_full_screen_fault = full_screen_fault
+    minimise_fault = WESTON_KEEPS_NOTHING_MINIMISED
 
     def start(self):
         proc = super().start()
@@ -366,6 +436,7 @@ class WindowsUnderWeston(WindowsRoads, E2ETest):
 class WindowsUnderMutter(WindowsRoads, E2ETest):
     desktop = "mutter"
     drag_fault = MUTTER_POINTER_SHORT_UNDER_LOAD
+    minimise_fault = WINE_OWNER_NEVER_MINIMISED
 
 
 if __name__ == "__main__":
