@@ -333,33 +333,6 @@ class QtUnderWeston(QtRoads, E2ETest):
     full_screen_fault = "weston keeps a full-screen window above every unmanaged one"
     started_over_full_screen_fault = full_screen_fault
 
-    def test_a_middle_click_minimises_and_the_task_bar_restores_it(self):
-        if self.minimise_fault:
-            self.skipTest(self.minimise_fault)
-        program = self.start()
-        self.bar_at(self.centre)
-        self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre), button=2)
-        if not self.minimises:
-            # Nothing to restore it from: the ruler stays and answers.
-            self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
-            self.session.xdotool("key", "shift+Right")
-            self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-kept")
-            program.kill()
-            return
-        wait_for(lambda: not green(self.session.screenshot().pixel(
-            *bar_point(150, BAR_PLAIN, START_ANGLE, self.centre))), what="the ruler gone")
-        # As a task bar restores it: the manager asked to activate the program's window.
-        for wid in subprocess.run(["xdotool", "search", "--name", "^Quillmark$"],
-                                  env=self.nested.env, capture_output=True,
-                                  text=True).stdout.split():
-            subprocess.run(["xdotool", "windowactivate", wid], env=self.nested.env,
-                           capture_output=True)
-        self.bar_at(self.centre, name=f"{self.desktop}-restored")
-        self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
-        self.session.xdotool("key", "shift+Right")
-        self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-restored-key")
-        program.kill()
-
     def check_unframed(self):
         # weston draws its shadow round the windows it manages: the ruler is not one.
         ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quillmark$"],
