@@ -192,6 +192,7 @@ void TForm1::desktopChanged(const qm::Desktop& monitors) {
         // layout still queued for a screen of another scale (a window manager moving
         // the window off a monitor that went) is overtaken.
         rescalePending_ = false;
+        placedDpr_ = devicePixelRatioF();
         geometryChanged(true);
     });
 }

@@ -240,8 +240,9 @@ class TForm1 : public QWidget, public qm::RulerForm {
     // The viewport as placed: never a monitor's exact rectangle (see notMonitorSized).
     qm::Viewport notFullScreen(qm::Viewport v) const;
     // The window at rest: the smallest box that holds the ruler. A compositor that
-    // picks the window a modifier drag moves by its whole rectangle (KWin and weston
-    // on XWayland, which ignore the input shape) then passes one beside the bar on.
+    // picks the window a modifier drag moves by its whole rectangle, not its input
+    // shape (KWin, mutter and weston through XWayland), then passes one beside a level
+    // bar on to the window below.
     qm::Viewport restViewport() const;
     QPoint viewportOffset() const { return {viewport_.rect.x, viewport_.rect.y}; }
     // The viewport the window stands at, which the ruler is drawn and shaped for: under
