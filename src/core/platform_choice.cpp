@@ -37,8 +37,19 @@ PlatformChoice choosePlatform(const char* qpa, const char* display, const char* 
 
 namespace qm {
 
+namespace {
+bool isMutter(std::string_view name) {
+    return name.rfind("Mutter", 0) == 0 || name.rfind("GNOME Shell", 0) == 0;
+}
+} // namespace
+
 bool placesItself(std::string_view windowManagerName, bool onXWayland) {
-    return onXWayland || windowManagerName.rfind("Weston", 0) == 0;
+    return windowManagerName.rfind("Weston", 0) == 0 ||
+           (onXWayland && !isMutter(windowManagerName));
+}
+
+bool restsInTheSquare(std::string_view windowManagerName, bool onXWayland) {
+    return onXWayland && !placesItself(windowManagerName, onXWayland);
 }
 
 bool managerMinimises(std::string_view windowManagerName) {

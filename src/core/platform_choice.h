@@ -30,10 +30,20 @@ namespace qm {
 // Wayland compositor's. Under weston's manager, which ignores a managed window's own
 // place (the ruler would neither start in place nor follow its own drags) and draws a
 // shadow round every undecorated window, its transparent parts included. And under
-// every Wayland compositor (KWin, mutter): one that manages the window shows it, for a
-// frame or more, at its old place with its new size or the reverse while it grows or
-// shrinks during a drag, and takes a modifier drag anywhere in its rectangle for it.
+// KWin on Wayland, which draws a window it manages as nothing for a frame whenever it
+// grows or shrinks. Not under mutter (GNOME), which moves an unmanaged window's surface
+// late on a busy machine, so that the pointer's places during a bar drag come measured
+// against the old place and the ruler overshoots; the window it manages is shown off
+// its place for a frame or two at a resize instead (see restsInTheSquare).
 bool placesItself(std::string_view windowManagerName, bool onXWayland);
+
+// Whether the ruler's window keeps the square about its zero point at rest too, so that
+// turning the bar by a handle drag needs no resize: where a Wayland compositor manages
+// it (mutter), since each resize there shows the ruler off its place for a frame or
+// two. Elsewhere the window at rest is only the ruler's box, since such a compositor
+// and an unmanaged window's one pick the window a modifier drag moves by its whole
+// rectangle.
+bool restsInTheSquare(std::string_view windowManagerName, bool onXWayland);
 
 // Whether this X window manager keeps a window minimised with a way back to it (a task
 // bar): weston's shell keeps none, and maps a window that asks to start minimised as

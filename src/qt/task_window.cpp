@@ -17,15 +17,10 @@ TTaskWindow::TTaskWindow(const QWidget* ruler, QPoint place, std::function<void(
 
 void TTaskWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() != QEvent::WindowStateChange || !isVisible()) return;
-    // The toolkit reports it restored for a moment while it maps it, before the manager
-    // has it minimised: only a restore after that counts.
-    if (windowState() & Qt::WindowMinimized) {
-        minimised_ = true;
-        return;
-    }
-    if (!minimised_) return;
-    minimised_ = false;
+    // Restored from the task bar, the manager activates it; the state the toolkit
+    // reports says restored for a moment as it maps it minimised, and may miss the
+    // manager's minimising, so only the activation counts.
+    if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
     // Later, not inside the toolkit's handling of this window's own state.
     QTimer::singleShot(0, this, [this] {
         if (restored_) restored_();

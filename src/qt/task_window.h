@@ -22,5 +22,4 @@ class TTaskWindow : public QWidget {
 
   private:
     std::function<void()> restored_, closed_;
-    bool minimised_ = false; // seen minimised by the manager
 };

@@ -60,11 +60,13 @@ TForm1::TForm1() {
     setWindowTitle(QStringLiteral("Quillmark"));
     // A normal top-level window, so it has a task-bar entry and can be restored
     // after minimising; frameless and above every other window.
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                   Qt::NoDropShadowWindowHint |
-                   (qm::placesItself(qm::windowManagerName(), qm::onXWayland())
-                        ? Qt::BypassWindowManagerHint
-                        : Qt::WindowFlags()));
+    const std::string manager = qm::windowManagerName();
+    const bool xwayland = qm::onXWayland();
+    setWindowFlags(
+        Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+        Qt::NoDropShadowWindowHint |
+        (qm::placesItself(manager, xwayland) ? Qt::BypassWindowManagerHint : Qt::WindowFlags()));
+    restsInTheSquare_ = qm::restsInTheSquare(manager, xwayland);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating); // the keyboard stays where the user has it
     setMouseTracking(false);

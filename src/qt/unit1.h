@@ -239,11 +239,13 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void minimise();
     // The viewport as placed: never a monitor's exact rectangle (see notMonitorSized).
     qm::Viewport notFullScreen(qm::Viewport v) const;
-    // The window at rest: the smallest box that holds the ruler. A compositor that
-    // picks the window a modifier drag moves by its whole rectangle, not its input
-    // shape (KWin, mutter and weston through XWayland), then passes one beside a level
-    // bar on to the window below.
+    // The window at rest: the smallest box that holds the ruler, so that a compositor
+    // that picks the window a modifier drag moves by its whole rectangle, not its input
+    // shape (through XWayland), passes one beside a level bar on to the window below;
+    // or the square about the zero point where each resize shows the ruler off its
+    // place (see qm::restsInTheSquare).
     qm::Viewport restViewport() const;
+    bool restsInTheSquare_ = false;
     QPoint viewportOffset() const { return {viewport_.rect.x, viewport_.rect.y}; }
     // The viewport the window stands at, which the ruler is drawn and shaped for: under
     // a window manager the one asked for only once the window's ConfigureNotify says so.

@@ -221,7 +221,8 @@ void TForm1::geometryChanged(bool fit) {
 }
 
 qm::Viewport TForm1::restViewport() const {
-    return qm::tightViewport(rulerGeometry(), Rectangle1.RotationAngle);
+    return restsInTheSquare_ ? qm::fitViewport(rulerGeometry())
+                             : qm::tightViewport(rulerGeometry(), Rectangle1.RotationAngle);
 }
 
 QRect TForm1::placeOf(const qm::Viewport& v) const {

@@ -32,29 +32,35 @@ TEST(PlatformChoice, TakesX11WheneverThereIsADisplayAndEndsClearlyWithout) {
 }
 
 // The window places itself, unmanaged, under weston's manager, which ignores a managed
-// window's own place, and under every Wayland compositor's X server; the manager moves
-// the window only where the monitors' scales differ, and never one that places itself.
+// window's own place, and under KWin on Wayland; a window that mutter manages on
+// Wayland keeps its square at rest. The manager moves the window only where the
+// monitors' scales differ, and never one that places itself.
 TEST(WindowMoves, TheProgramMovesItsWindowUnlessTheScalesDiffer) {
     const struct {
         const char* name;
-        bool xwayland, scalesDiffer, itself, manager;
-    } cases[] = {{"Weston WM", true, false, true, false},
-                 {"Weston WM", true, true, true, false},
-                 {"Openbox", false, false, false, false},
-                 {"KWin", false, false, false, false},
-                 {"KWin", true, false, true, false},
-                 {"KWin", true, true, true, false},
-                 {"GNOME Shell", false, false, false, false},
-                 {"GNOME Shell", true, false, true, false},
-                 {"Mutter (Muffin)", false, false, false, false},
-                 {"", false, false, false, false},
-                 {"Openbox", false, true, false, true},
-                 {"KWin", false, true, false, true},
-                 {"", false, true, false, true}};
+        bool xwayland, scalesDiffer, itself, square, manager;
+    } cases[] = {{"Weston WM", true, false, true, false, false},
+                 {"Weston WM", true, true, true, false, false},
+                 {"Openbox", false, false, false, false, false},
+                 {"KWin", false, false, false, false, false},
+                 {"KWin", true, false, true, false, false},
+                 {"KWin", true, true, true, false, false},
+                 {"GNOME Shell", false, false, false, false, false},
+                 {"GNOME Shell", true, false, false, true, false},
+                 {"Mutter", true, false, false, true, false},
+                 {"Mutter", true, true, false, true, true},
+                 {"Mutter (Muffin)", false, false, false, false, false},
+                 {"", false, false, false, false, false},
+                 {"", true, false, true, false, false},
+                 {"Openbox", false, true, false, false, true},
+                 {"KWin", false, true, false, false, true},
+                 {"", false, true, false, false, true}};
     for (const auto& c : cases) {
         // Only weston's shell keeps no window minimised.
         EXPECT_EQ(qm::managerMinimises(c.name), std::string_view(c.name) != "Weston WM") << c.name;
         EXPECT_EQ(qm::placesItself(c.name, c.xwayland), c.itself) << c.name << " " << c.xwayland;
+        EXPECT_EQ(qm::restsInTheSquare(c.name, c.xwayland), c.square)
+            << c.name << " " << c.xwayland;
         EXPECT_EQ(qm::managerMovesTheWindow(c.name, c.xwayland, c.scalesDiffer), c.manager)
             << c.name << " " << c.xwayland << " " << c.scalesDiffer;
     }

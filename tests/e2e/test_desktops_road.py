@@ -238,10 +238,15 @@ class DesktopRoads:
             return
         wait_for(lambda: not green(self.session.screenshot().pixel(
             *bar_point(150, BAR_PLAIN, START_ANGLE, self.centre))), what="the ruler gone")
-        # As a task bar restores it: the manager asked to activate the program's window.
-        for wid in subprocess.run(["xdotool", "search", "--name", "^Quillmark$"],
-                                  env=self.nested.env, capture_output=True,
-                                  text=True).stdout.split():
+
+        def minimised():
+            ids = subprocess.run(["xdotool", "search", "--name", "^Quillmark$"],
+                                 env=self.nested.env, capture_output=True, text=True).stdout
+            return [w for w in ids.split() if "Iconic" in subprocess.run(
+                ["xprop", "-id", w, "WM_STATE"], env=self.nested.env, capture_output=True,
+                text=True).stdout]
+        # As a task bar restores it, once the manager has it minimised: asked to activate it.
+        for wid in wait_for(minimised, what="the program's window minimised"):
             subprocess.run(["xdotool", "windowactivate", wid], env=self.nested.env,
                            capture_output=True)
         self.bar_at(self.centre, name=f"{self.desktop}-restored")
