@@ -3,6 +3,7 @@
 #include "app_texts.h"
 #include "loupe.h"
 #include "number_text.h"
+#include "task_window.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "unit5.h"
@@ -524,6 +525,26 @@ class RulerWindowTest : public QObject {
                               QStringLiteral("ends with a stop."), QStringLiteral("plain.")}));
         QCOMPARE(qm::reportText(QStringLiteral("ends with -")), QStringLiteral("ends with -"));
         QCOMPARE(qm::reportText(QString()), QString());
+    }
+
+    // The ruler's task-bar entry where it places itself: restored only when the manager
+    // activates it, not by the state the toolkit reports while it is mapped minimised;
+    // the task bar's Close goes to the ruler, which decides.
+    void theTaskBarEntryRestoresTheRulerOnlyWhenActivated() {
+        int restored = 0, closed = 0;
+        TTaskWindow w(
+            f, QPoint(-100, -100), [&] { ++restored; }, [&] { ++closed; });
+        w.showMinimized();
+        w.setWindowState(Qt::WindowNoState);
+        w.setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        QCOMPARE(restored, 0);
+        w.setWindowState(Qt::WindowNoState);
+        w.activateWindow();
+        QTRY_COMPARE(restored, 1);
+        w.close();
+        QCOMPARE(closed, 1);
+        QVERIFY(w.isVisible());
     }
 };
 
