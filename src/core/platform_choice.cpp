@@ -52,6 +52,16 @@ bool restsInTheSquare(std::string_view windowManagerName, bool onXWayland) {
     return onXWayland && !placesItself(windowManagerName, onXWayland);
 }
 
+bool taskWindowMappedAllAlong(std::string_view currentDesktops) {
+    while (!currentDesktops.empty()) {
+        const auto colon = currentDesktops.find(':');
+        if (currentDesktops.substr(0, colon) == "GNOME") return true;
+        if (colon == std::string_view::npos) break;
+        currentDesktops.remove_prefix(colon + 1);
+    }
+    return false;
+}
+
 bool managerMinimises(std::string_view windowManagerName) {
     return windowManagerName.rfind("Weston", 0) != 0;
 }

@@ -50,6 +50,15 @@ bool restsInTheSquare(std::string_view windowManagerName, bool onXWayland);
 // any other, so a ruler hidden there to be minimised could never come back.
 bool managerMinimises(std::string_view windowManagerName);
 
+// Whether Quillmark.exe, under wine, keeps its task-bar window (the owner of its other
+// windows) mapped all along, as one fully transparent pixel, rather than only while the
+// program is minimised: on GNOME's desktop (named in XDG_CURRENT_DESKTOP, a list split
+// by colons), whose manager takes a window that is mapped already minimised for a Normal
+// one, so that the ruler hidden with it could never be restored. Minimising is then the
+// manager's own iconify of a window it has. Elsewhere it stays unmapped: mapped all
+// along under KWin, it cost the ruler the keys after a click on the bar.
+bool taskWindowMappedAllAlong(std::string_view currentDesktops);
+
 // Who moves the ruler's window while the bar is dragged. Its own moves follow the
 // pointer exactly from the first motion on every manager that honours a client's
 // placing of its own window; a manager's interactive move starts only at the first

@@ -1,9 +1,11 @@
 #include "ruler_window.h"
 
+#include "exe_path.h"
 #include "forms.h"
 #include "forms_parts.h"
 #include "gdiplus_all.h"
 #include "number_text.h"
+#include "platform_choice.h"
 #include "ruler_keys.h"
 #include "ruler_parts.h"
 #include "ruler_texts.h"
@@ -80,6 +82,17 @@ void showTransparentPixel(HWND w, POINT at) {
     DeleteDC(dc);
 }
 
+// The session's desktops as wine passes them on from its environment.
+std::string currentDesktops() {
+    wchar_t value[256];
+    const DWORD n = GetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", value, DWORD(std::size(value)));
+    if (n == 0 || n >= std::size(value)) return {};
+    std::string ascii;
+    for (DWORD i = 0; i < n; ++i)
+        ascii.push_back(value[i] < 0x80 ? char(value[i]) : '?');
+    return ascii;
+}
+
 // The owner's window procedure: what the task bar and Alt+Tab ask of the program goes
 // to the ruler.
 LRESULT CALLBACK ownerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -121,11 +134,19 @@ TForm1::TForm1() {
     (void)registered;
     // The owner: shown, so that the task bar has an entry to restore the program from,
     // but with no size and far off every monitor, so that nothing of it is drawn (and
-    // wine maps no window for it unless it is minimised).
-    owner = CreateWindowExW(0, kOwnerClassName, L"Quillmark",
-                            WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, -32000, -32000, 0,
-                            0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // wine maps no window for it unless it is minimised). Where wine must keep it mapped
+    // (see qm::taskWindowMappedAllAlong): one fully transparent pixel at the primary
+    // monitor's top-left, with no caption for a manager to frame.
+    const bool mapped = qm::underWine() && qm::taskWindowMappedAllAlong(currentDesktops());
+    owner = mapped ? CreateWindowExW(WS_EX_LAYERED, kOwnerClassName, L"Quillmark",
+                                     WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 1, 1, nullptr,
+                                     nullptr, GetModuleHandleW(nullptr), nullptr)
+                   : CreateWindowExW(0, kOwnerClassName, L"Quillmark",
+                                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, -32000,
+                                     -32000, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
+                                     nullptr);
     if (!owner) throw qm::win::Failure(qm::texts::text(qm::texts::Id::CannotCreateRuler));
+    if (mapped) showTransparentPixel(owner, {0, 0});
     // Topmost and layered; owned, so with no task-bar entry of its own.
     hwnd = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, kClassName, L"Quillmark", WS_POPUP, 0, 0,
                            ClientWidth(), ClientHeight(), owner, nullptr, GetModuleHandleW(nullptr),

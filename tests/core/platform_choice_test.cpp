@@ -66,4 +66,24 @@ TEST(WindowMoves, TheProgramMovesItsWindowUnlessTheScalesDiffer) {
     }
 }
 
+// GNOME's name anywhere in the session's list of desktops, and only as a whole name.
+TEST(WindowMoves, TheTaskBarWindowStaysMappedOnGnomesDesktopOnly) {
+    const struct {
+        const char* desktops;
+        bool mapped;
+    } cases[] = {{"GNOME", true},
+                 {"ubuntu:GNOME", true},
+                 {"GNOME-Classic:GNOME", true},
+                 {"GNOME:GNOME-Flashback", true},
+                 {"GNOME-Flashback", false},
+                 {"KDE", false},
+                 {"X-Cinnamon", false},
+                 {"", false},
+                 {":", false},
+                 {"gnome", false},
+                 {"GNOMEX:KDE", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::taskWindowMappedAllAlong(c.desktops), c.mapped) << c.desktops;
+}
+
 } // namespace

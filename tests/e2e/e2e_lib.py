@@ -503,6 +503,10 @@ class NestedDesktop:
                          daemon=True).start()
         self.env = dict(env, DISPLAY=self.display, WAYLAND_DISPLAY="wayland-0")
         self.env.pop("XAUTHORITY", None)
+        # The desktop's name, as its session sets it for the programs in it.
+        self.env.pop("XDG_CURRENT_DESKTOP", None)
+        if kind in ("mutter", "kwin"):
+            self.env["XDG_CURRENT_DESKTOP"] = "GNOME" if kind == "mutter" else "KDE"
         if kind == "mutter":
             self.env["XAUTHORITY"] = wait_for(lambda: glob.glob(os.path.join(
                 self.runtime, ".mutter-Xwaylandauth*")), what="XWayland's authority")[0]

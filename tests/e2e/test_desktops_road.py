@@ -12,7 +12,7 @@ import subprocess
 import unittest
 
 from e2e_lib import (BAR_PLAIN, CLICKLOG, E2ETest, NestedDesktop, Program, bar_point,
-                     handle_drag, wait_for, window_geometry)
+                     handle_drag, near, wait_for, window_geometry)
 from test_windows_road import EXE, PREFIX, WindowsProgram
 
 START_ANGLE = 4.39870452880859
@@ -253,6 +253,11 @@ class DesktopRoads:
         self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, self.centre))
         self.session.xdotool("key", "shift+Right")
         self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-restored-key")
+        # The screen's top-left pixel, where a window the program keeps for its task-bar
+        # entry may stand (Quillmark.exe on GNOME), looks as the desktop beside it.
+        shot = self.session.screenshot()
+        self.assertTrue(near(shot.pixel(0, 0), shot.pixel(1, 1)),
+                        f"{shot.pixel(0, 0)} at the corner, {shot.pixel(1, 1)} beside it")
         program.kill()
 
     def check_unframed(self):
@@ -375,13 +380,6 @@ WESTON_FIRST_FRAME_AT_NEXT_REPAINT = (
     "comes only with weston's next repaint")
 
 
-# Seen with xprop under mutter: the owner window that wine maps when the program is
-# minimised stays in the Normal state, so nothing restores it and its ruler stays
-# hidden (KWin keeps it minimised, and restores it).
-WINE_OWNER_NEVER_MINIMISED = (
-    "wine maps the minimised program's owner window, but mutter keeps it in the Normal "
-    "state, not minimised: no restore ever reaches the program and its ruler stays hidden; "
-    "not mended")
 WESTON_KEEPS_NOTHING_MINIMISED = (
     "weston's shell keeps no window minimised, yet wine hides the ruler with its owner all "
     "the same: nothing restores it; not mended (the Qt ruler stays there instead)")
@@ -414,7 +412,6 @@ class WindowsUnderWeston(WindowsRoads, E2ETest):
 class WindowsUnderMutter(WindowsRoads, E2ETest):
     desktop = "mutter"
     drag_fault = MUTTER_POINTER_SHORT_UNDER_LOAD
-    minimise_fault = WINE_OWNER_NEVER_MINIMISED
 
 
 if __name__ == "__main__":

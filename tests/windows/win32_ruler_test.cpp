@@ -482,6 +482,45 @@ TEST_F(Win32Ruler, WheelFadesMiddleClickMinimisesAndTheTaskBarRestores) {
     EXPECT_EQ(t(f->Rectangle1.Width), "300.960113525391"); // the ruler as it was
 }
 
+// The task-bar window: off every monitor with no size, so that wine maps nothing of it
+// until it is minimised; on GNOME's desktop one transparent pixel at the primary
+// monitor's top-left, mapped all along, which minimising and restoring leave there.
+TEST_F(Win32Ruler, TheTaskBarWindowIsNothingToSeeAndMinimisingLeavesItSo) {
+    const struct {
+        const wchar_t* desktops;
+        RECT place;
+        bool layered;
+    } cases[] = {{nullptr, {-32000, -32000, -32000, -32000}, false},
+                 {L"KDE", {-32000, -32000, -32000, -32000}, false},
+                 {L"ubuntu:GNOME", {0, 0, 1, 1}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktops ? qm::win::utf8(c.desktops) : "none");
+        SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", c.desktops);
+        restart();
+        SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", nullptr);
+        for (const bool minimisedOnce : {false, true}) {
+            RECT r{};
+            GetWindowRect(f->owner, &r);
+            EXPECT_EQ(r.left, c.place.left) << minimisedOnce;
+            EXPECT_EQ(r.top, c.place.top) << minimisedOnce;
+            EXPECT_EQ(r.right, c.place.right) << minimisedOnce;
+            EXPECT_EQ(r.bottom, c.place.bottom) << minimisedOnce;
+            EXPECT_TRUE(IsWindowVisible(f->owner));
+            const LONG_PTR ex = GetWindowLongPtrW(f->owner, GWL_EXSTYLE);
+            EXPECT_EQ((ex & WS_EX_LAYERED) != 0, c.layered);
+            EXPECT_EQ((GetWindowLongPtrW(f->owner, GWL_STYLE) & WS_CAPTION) == WS_CAPTION,
+                      !c.layered); // a caption is a frame for the manager to draw
+            post(WM_MBUTTONDOWN, onBar(100), MK_MBUTTON);
+            post(WM_MBUTTONUP, onBar(100), 0);
+            EXPECT_TRUE(IsIconic(f->owner));
+            EXPECT_FALSE(IsWindowVisible(f->hwnd));
+            ShowWindow(f->owner, SW_RESTORE);
+            pump();
+            EXPECT_TRUE(IsWindowVisible(f->hwnd));
+        }
+    }
+}
+
 TEST_F(Win32Ruler, ClosingWritesTheSevenDefaultLines) {
     PostMessageW(f->hwnd, WM_CLOSE, 0, 0);
     pump();
