@@ -52,6 +52,10 @@ bool restsInTheSquare(std::string_view windowManagerName, bool onXWayland) {
     return onXWayland && !placesItself(windowManagerName, onXWayland);
 }
 
+bool sessionKeepsMinimised(std::string_view currentDesktops, bool waylandSession) {
+    return !waylandSession || !currentDesktops.empty();
+}
+
 bool taskWindowMappedAllAlong(std::string_view currentDesktops) {
     while (!currentDesktops.empty()) {
         const auto colon = currentDesktops.find(':');

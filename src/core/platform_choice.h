@@ -50,6 +50,13 @@ bool restsInTheSquare(std::string_view windowManagerName, bool onXWayland);
 // any other, so a ruler hidden there to be minimised could never come back.
 bool managerMinimises(std::string_view windowManagerName);
 
+// Whether the session's window manager keeps a window minimised, with a way back to it,
+// as far as a program that cannot read the manager's name (Quillmark.exe under wine)
+// can tell from its environment: a Wayland session that names no desktop (in
+// XDG_CURRENT_DESKTOP) is taken for weston's bare shell, which keeps none (see
+// managerMinimises). There the ruler stays rather than hide for good.
+bool sessionKeepsMinimised(std::string_view currentDesktops, bool waylandSession);
+
 // Whether Quillmark.exe, under wine, keeps its task-bar window (the owner of its other
 // windows) mapped all along, as one fully transparent pixel, rather than only while the
 // program is minimised: on GNOME's desktop (named in XDG_CURRENT_DESKTOP, a list split

@@ -82,17 +82,6 @@ void showTransparentPixel(HWND w, POINT at) {
     DeleteDC(dc);
 }
 
-// The session's desktops as wine passes them on from its environment.
-std::string currentDesktops() {
-    wchar_t value[256];
-    const DWORD n = GetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", value, DWORD(std::size(value)));
-    if (n == 0 || n >= std::size(value)) return {};
-    std::string ascii;
-    for (DWORD i = 0; i < n; ++i)
-        ascii.push_back(value[i] < 0x80 ? char(value[i]) : '?');
-    return ascii;
-}
-
 // The owner's window procedure: what the task bar and Alt+Tab ask of the program goes
 // to the ruler.
 LRESULT CALLBACK ownerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -137,7 +126,8 @@ TForm1::TForm1() {
     // wine maps no window for it unless it is minimised). Where wine must keep it mapped
     // (see qm::taskWindowMappedAllAlong): one fully transparent pixel at the primary
     // monitor's top-left, with no caption for a manager to frame.
-    const bool mapped = qm::underWine() && qm::taskWindowMappedAllAlong(currentDesktops());
+    const bool mapped = qm::underWine() && qm::taskWindowMappedAllAlong(
+                                               qm::win::environmentValue(L"XDG_CURRENT_DESKTOP"));
     owner = mapped ? CreateWindowExW(WS_EX_LAYERED, kOwnerClassName, L"Quillmark",
                                      WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 1, 1, nullptr,
                                      nullptr, GetModuleHandleW(nullptr), nullptr)
@@ -438,6 +428,11 @@ void TForm1::pmColorClick() {
 }
 
 void TForm1::pmsaisyouClick() {
+    // Where nothing could bring it back, the ruler stays (see qm::sessionKeepsMinimised).
+    if (qm::underWine() &&
+        !qm::sessionKeepsMinimised(qm::win::environmentValue(L"XDG_CURRENT_DESKTOP"),
+                                   !qm::win::environmentValue(L"WAYLAND_DISPLAY").empty()))
+        return;
     // The owner is minimised; the system hides the windows it owns, the ruler among
     // them, and shows them again when the task bar restores it.
     ShowWindow(owner, SW_MINIMIZE);

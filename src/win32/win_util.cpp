@@ -25,6 +25,16 @@ LanguageOption commandLineLanguage() {
     return qm::languageOption(args);
 }
 
+std::string environmentValue(const wchar_t* name) {
+    const DWORD n = GetEnvironmentVariableW(name, nullptr, 0);
+    if (n == 0) return {};
+    std::wstring value(n, L'\0');
+    const DWORD got = GetEnvironmentVariableW(name, value.data(), n);
+    if (got == 0 || got >= n) return {};
+    value.resize(got);
+    return utf8(value);
+}
+
 std::string decimalSeparator() {
     wchar_t sep[8] = L".";
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, sep, 8) == 0) return ".";

@@ -23,6 +23,10 @@ inline std::string utf8(std::wstring_view text) {
 // The user's decimal separator (UTF-8).
 std::string decimalSeparator();
 
+// An environment variable's value, empty where it is not set: wine passes the session's
+// environment on.
+std::string environmentValue(const wchar_t* name);
+
 // The user's UI language: Japanese for Japanese, English for every other.
 Language systemLanguage();
 // "--language ja|en" from the command line.

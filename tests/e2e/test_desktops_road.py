@@ -380,11 +380,6 @@ WESTON_FIRST_FRAME_AT_NEXT_REPAINT = (
     "comes only with weston's next repaint")
 
 
-WESTON_KEEPS_NOTHING_MINIMISED = (
-    "weston's shell keeps no window minimised, yet wine hides the ruler with its owner all "
-    "the same: nothing restores it; not mended (the Qt ruler stays there instead)")
-
-
 class WindowsUnderWeston(WindowsRoads, E2ETest):
     """Quillmark.exe under weston. Wine maps its unmanaged ruler and hands it its first
     frame in one step, which loses weston's race for it in most starts: the ruler is
@@ -394,7 +389,7 @@ class WindowsUnderWeston(WindowsRoads, E2ETest):
     desktop = "weston"
     full_screen_fault = QtUnderWeston.full_screen_fault
     started_over_full_screen_fault = full_screen_fault
-    minimise_fault = WESTON_KEEPS_NOTHING_MINIMISED
+    minimises = False  # weston's shell keeps no window minimised
 
     def start(self):
         proc = super().start()

@@ -484,20 +484,26 @@ TEST_F(Win32Ruler, WheelFadesMiddleClickMinimisesAndTheTaskBarRestores) {
 
 // The task-bar window: off every monitor with no size, so that wine maps nothing of it
 // until it is minimised; on GNOME's desktop one transparent pixel at the primary
-// monitor's top-left, mapped all along, which minimising and restoring leave there.
+// monitor's top-left, mapped all along, which minimising and restoring leave there. In
+// a Wayland session that names no desktop (weston's) nothing could restore the ruler:
+// it stays.
 TEST_F(Win32Ruler, TheTaskBarWindowIsNothingToSeeAndMinimisingLeavesItSo) {
     const struct {
         const wchar_t* desktops;
+        bool wayland;
         RECT place;
-        bool layered;
-    } cases[] = {{nullptr, {-32000, -32000, -32000, -32000}, false},
-                 {L"KDE", {-32000, -32000, -32000, -32000}, false},
-                 {L"ubuntu:GNOME", {0, 0, 1, 1}, true}};
+        bool layered, minimises;
+    } cases[] = {{nullptr, false, {-32000, -32000, -32000, -32000}, false, true},
+                 {L"KDE", true, {-32000, -32000, -32000, -32000}, false, true},
+                 {L"ubuntu:GNOME", true, {0, 0, 1, 1}, true, true},
+                 {L"GNOME", false, {0, 0, 1, 1}, true, true},
+                 {nullptr, true, {-32000, -32000, -32000, -32000}, false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.desktops ? qm::win::utf8(c.desktops) : "none");
+        SCOPED_TRACE(testing::Message() << (c.desktops ? qm::win::utf8(c.desktops) : "none")
+                                        << (c.wayland ? " on Wayland" : ""));
         SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", c.desktops);
+        SetEnvironmentVariableW(L"WAYLAND_DISPLAY", c.wayland ? L"wayland-0" : nullptr);
         restart();
-        SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", nullptr);
         for (const bool minimisedOnce : {false, true}) {
             RECT r{};
             GetWindowRect(f->owner, &r);
@@ -512,13 +518,17 @@ TEST_F(Win32Ruler, TheTaskBarWindowIsNothingToSeeAndMinimisingLeavesItSo) {
                       !c.layered); // a caption is a frame for the manager to draw
             post(WM_MBUTTONDOWN, onBar(100), MK_MBUTTON);
             post(WM_MBUTTONUP, onBar(100), 0);
-            EXPECT_TRUE(IsIconic(f->owner));
-            EXPECT_FALSE(IsWindowVisible(f->hwnd));
-            ShowWindow(f->owner, SW_RESTORE);
-            pump();
+            EXPECT_EQ(IsIconic(f->owner) != 0, c.minimises);
+            EXPECT_EQ(IsWindowVisible(f->hwnd) != 0, !c.minimises);
+            if (c.minimises) {
+                ShowWindow(f->owner, SW_RESTORE);
+                pump();
+            }
             EXPECT_TRUE(IsWindowVisible(f->hwnd));
         }
     }
+    SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", nullptr);
+    SetEnvironmentVariableW(L"WAYLAND_DISPLAY", nullptr);
 }
 
 TEST_F(Win32Ruler, ClosingWritesTheSevenDefaultLines) {
