@@ -91,6 +91,11 @@ LRESULT CALLBACK ownerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE; // the ruler, a top-level window too, writes the settings
+    case WM_MOUSEACTIVATE:
+        // wine asks this when a manager offers the owner the focus, as mutter does for the
+        // window it maps at the start: taken, the keys would leave the user's window.
+        // (WS_EX_NOACTIVATE would do, but wine then drops the window from the task bar.)
+        return MA_NOACTIVATE;
     case WM_SIZE:
         // Minimised, the windows it owns are hidden; restored, those it hid come back.
         ShowOwnedPopups(h, wp != SIZE_MINIMIZED);
@@ -125,7 +130,8 @@ TForm1::TForm1() {
     // but with no size and far off every monitor, so that nothing of it is drawn (and
     // wine maps no window for it unless it is minimised). Where wine must keep it mapped
     // (see qm::taskWindowMappedAllAlong): one fully transparent pixel at the primary
-    // monitor's top-left, with no caption for a manager to frame.
+    // monitor's top-left, with no caption for a manager to frame, and never activated
+    // (see ownerProc).
     const bool mapped = qm::underWine() && qm::taskWindowMappedAllAlong(
                                                qm::win::environmentValue(L"XDG_CURRENT_DESKTOP"));
     owner = mapped ? CreateWindowExW(WS_EX_LAYERED, kOwnerClassName, L"Quillmark",

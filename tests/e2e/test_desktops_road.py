@@ -115,9 +115,15 @@ class DesktopRoads:
         wait_for(lambda: select.select([log.stdout], [], [], 0)[0], timeout=30,
                  what="the window below")
         below = wait_for(lambda: self.window_id("^clicklog$"), what="the window below's id")
+        # Active as the manager maps it, as a window just opened is.
+        wait_for(lambda: self.active_window() == below, timeout=10,
+                 what="the window below active before the start")
         program = self.start()
         pivot = self.centre
         self.bar_at(pivot, name=f"{self.desktop}-start")
+        # Started, the ruler leaves the keyboard where the user had it.
+        self.session.xdotool("key", "s")
+        self.assertEqual(self.typed(log, ["s"]), ["s"], "after the start")
         beside = (self.centre[0] + 140, self.centre[1] + 160)  # off the bar
         for round_ in range(4):
             self.click(*bar_point(120, BAR_PLAIN, START_ANGLE, pivot))
