@@ -140,7 +140,9 @@ void TForm1::mouseDown(unsigned button, WPARAM wp) {
     const qm::PointF p = formPointAt(screen);
     const unsigned buttons = buttonsOf(wp) | button;
     lastDragMotion_ = screen;
-    if (handleContains(p) || barContains(p)) takeKeyboard(); // the ruler's keys
+    // The ruler's keys; not for the middle button on the bar, which minimises it: the
+    // keyboard window shown then, as mutter minimised its owner, brought the owner back.
+    if (handleContains(p) || (barContains(p) && button != kMiddle)) takeKeyboard();
     if (handleContains(p)) {
         Selection1MouseDown(buttons);
         if (button == kLeft) {

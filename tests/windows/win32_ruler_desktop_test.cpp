@@ -280,6 +280,17 @@ TEST_F(Win32Ruler, TheUnitsRoadAsInTheQtBuild) {
 // there does wine raise it above what a window manager raised with the keys.
 TEST_F(Win32Ruler, AClickOnTheBarTakesTheKeysAndTheRulerIsOnTopWhenTheyGo) {
     EXPECT_FALSE(f->keys);
+    // Not the middle button's, which minimises the ruler (under mutter the keyboard
+    // window shown with it brought the program back); on the handle it sets 0°, and
+    // takes them.
+    post(WM_MBUTTONDOWN, onBar(150), MK_MBUTTON);
+    post(WM_MBUTTONUP, onBar(150), 0);
+    EXPECT_FALSE(f->keys);
+    ShowWindow(f->owner, SW_RESTORE);
+    pump();
+    post(WM_MBUTTONDOWN, handleCentre(), MK_MBUTTON);
+    post(WM_MBUTTONUP, handleCentre(), 0);
+    EXPECT_TRUE(f->keys);
     post(WM_LBUTTONDOWN, onBar(150), MK_LBUTTON);
     post(WM_LBUTTONUP, onBar(150), 0);
     EXPECT_TRUE(IsWindowVisible(f->keys));
