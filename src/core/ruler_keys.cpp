@@ -54,6 +54,10 @@ KeyStep keyStep(RulerKey key, bool shift) {
     return s;
 }
 
+bool pressTakesTheKeys(PressButton button, bool onHandle, bool onBar) {
+    return onHandle || (onBar && button != PressButton::Middle);
+}
+
 float turnedAngle(float kakudo, float degrees) {
     if (!std::isfinite(kakudo)) return kakudo;
     double a = std::fmod(double(kakudo) + degrees + 90.0, 360.0);

@@ -45,6 +45,12 @@ inline constexpr float kMinKeyLength = kMinHandleSide;
 float lengthenedWidth(float width, float by, float kakudo, PointF pivot, float clientW,
                       float clientH, float handleSide);
 
+// Whether a press takes the keyboard for the ruler: one on the handle or the bar, but
+// not the middle button's on the bar, which minimises the ruler (a keyboard window
+// shown then, as mutter minimised the program, brought it back).
+enum class PressButton { Left, Middle, Right };
+bool pressTakesTheKeys(PressButton button, bool onHandle, bool onBar);
+
 // The copied measurement: "長さ 300.96 角度 4.3987°": the length to two decimals, the
 // angle as the settings window shows it, both with the user's decimal separator, in
 // the current language; `unit`, where given, follows the length.

@@ -50,11 +50,12 @@ void TForm1::mousePressEvent(QMouseEvent* e) {
         const QPointF p = formPointAt(e->globalPosition());
         // The ruler's keys. Not for the menu of a window that places itself: weston
         // takes back a focus given behind its back, and that closes the menu at once.
-        // Nor for the middle button on the bar, which minimises the ruler.
         const bool menu =
             e->button() == Qt::RightButton && (windowFlags() & Qt::BypassWindowManagerHint);
-        const bool away = e->button() == Qt::MiddleButton && !handleContains(p);
-        if ((handleContains(p) || barContains(p)) && !menu && !away) takeFocus();
+        const qm::PressButton pressed = e->button() == Qt::MiddleButton  ? qm::PressButton::Middle
+                                        : e->button() == Qt::RightButton ? qm::PressButton::Right
+                                                                         : qm::PressButton::Left;
+        if (qm::pressTakesTheKeys(pressed, handleContains(p), barContains(p)) && !menu) takeFocus();
         lastDragMotion_ = e->globalPosition();
         if (handleContains(p)) {
             Selection1MouseDown(e->buttons());

@@ -140,9 +140,10 @@ void TForm1::mouseDown(unsigned button, WPARAM wp) {
     const qm::PointF p = formPointAt(screen);
     const unsigned buttons = buttonsOf(wp) | button;
     lastDragMotion_ = screen;
-    // The ruler's keys; not for the middle button on the bar, which minimises it: the
-    // keyboard window shown then, as mutter minimised its owner, brought the owner back.
-    if (handleContains(p) || (barContains(p) && button != kMiddle)) takeKeyboard();
+    const qm::PressButton pressed = button == kMiddle  ? qm::PressButton::Middle
+                                    : button == kRight ? qm::PressButton::Right
+                                                       : qm::PressButton::Left;
+    if (qm::pressTakesTheKeys(pressed, handleContains(p), barContains(p))) takeKeyboard();
     if (handleContains(p)) {
         Selection1MouseDown(buttons);
         if (button == kLeft) {

@@ -105,4 +105,21 @@ TEST(Copy, TheMeasurementLine) {
     EXPECT_EQ(qm::measurementText(300.975f, "33,299", ","), "長さ 300,98 角度 33,299°");
 }
 
+// Every button's press on the handle or the bar takes the keys, but the middle one's on
+// the bar (it minimises the ruler); nothing off them does.
+TEST(RulerKeys, APressOnTheRulerTakesTheKeysButTheBarsMinimisingOne) {
+    using B = qm::PressButton;
+    const struct {
+        B button;
+        bool onHandle, onBar, takes;
+    } cases[] = {{B::Left, true, false, true},    {B::Middle, true, false, true},
+                 {B::Right, true, false, true},   {B::Left, false, true, true},
+                 {B::Middle, false, true, false}, {B::Right, false, true, true},
+                 {B::Middle, true, true, true},   {B::Left, false, false, false},
+                 {B::Middle, false, false, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::pressTakesTheKeys(c.button, c.onHandle, c.onBar), c.takes)
+            << int(c.button) << " " << c.onHandle << c.onBar;
+}
+
 } // namespace
