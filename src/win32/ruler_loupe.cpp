@@ -31,8 +31,7 @@ LoupeContent& content() {
 // Wine on a Wayland desktop runs on XWayland, which refuses to give the desktop's
 // image: wine's copy then comes back black, as if read.
 bool waylandUnderWine() {
-    static const bool wayland =
-        qm::underWine() && GetEnvironmentVariableW(L"WAYLAND_DISPLAY", nullptr, 0) > 0;
+    static const bool wayland = qm::underWine() && qm::win::waylandSession();
     return wayland;
 }
 

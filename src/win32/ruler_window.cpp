@@ -437,7 +437,7 @@ void TForm1::pmsaisyouClick() {
     // Where nothing could bring it back, the ruler stays (see qm::sessionKeepsMinimised).
     if (qm::underWine() &&
         !qm::sessionKeepsMinimised(qm::win::environmentValue(L"XDG_CURRENT_DESKTOP"),
-                                   !qm::win::environmentValue(L"WAYLAND_DISPLAY").empty()))
+                                   qm::win::waylandSession()))
         return;
     // The owner is minimised; the system hides the windows it owns, the ruler among
     // them, and shows them again when the task bar restores it.

@@ -26,6 +26,10 @@ std::string decimalSeparator();
 // An environment variable's value, empty where it is not set: wine passes the session's
 // environment on.
 std::string environmentValue(const wchar_t* name);
+// Whether the session is a Wayland desktop's (wine then runs on its XWayland).
+inline bool waylandSession() {
+    return !environmentValue(L"WAYLAND_DISPLAY").empty();
+}
 
 // The user's UI language: Japanese for Japanese, English for every other.
 Language systemLanguage();
