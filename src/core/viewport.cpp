@@ -138,24 +138,48 @@ RulerGeometry barPiece(const RulerGeometry& g, float barAngleDeg, double from, d
 }
 
 std::vector<double> barPieceStarts(const RulerGeometry& g, float barAngleDeg, double callArea,
-                                   int currentPieces) {
+                                   int currentPieces, double hugWithin) {
     if (!(std::isfinite(g.barWidth) && g.barWidth > 0 && std::isfinite(barAngleDeg))) return {0};
+    // A piece s long and t high, turned by a, leaves in each corner of its rectangle a
+    // right triangle whose corner lies max(s, t)·|sin 2a|/2 from the piece. The margin and
+    // a unit of rounding at either end add up to (margin + 2)·√2 on the diagonal. The
+    // handle, which stands off the bar's middle, then has a piece to itself: beside a bar's
+    // piece it would widen that piece's rectangle.
+    const double spread =
+        std::fabs(std::sin(2 * double(barAngleDeg) * 3.14159265358979323846 / 180)) / 2;
+    const double room = hugWithin - (kViewportMargin + 2) * std::sqrt(2.0);
+    int fewest = 1;
+    if (std::isfinite(hugWithin) && double(g.barWidth) * spread > room)
+        fewest = room > 0 ? int(std::clamp(std::ceil(double(g.barWidth) * spread / room) + 1, 1.0,
+                                           double(kMaxHuggingPieces)))
+                          : kMaxHuggingPieces;
+    const bool handleApart = fewest > 1;
+    const int most = std::max(fewest, kMaxBarPieces);
+    const auto startsOf = [&](int n) {
+        const int barPieces = handleApart && n > 1 ? n - 1 : n;
+        std::vector<double> starts;
+        for (int k = 0; k < barPieces; ++k)
+            starts.push_back(double(g.barWidth) / barPieces * k);
+        if (barPieces < n) starts.push_back(double(g.barWidth));
+        return starts;
+    };
     const auto area = [](const Viewport& v) { return double(v.rect.w) * double(v.rect.h); };
     const auto cost = [&](int n) {
-        const double piece = double(g.barWidth) / n;
+        const std::vector<double> starts = startsOf(n);
         double sum = 0;
         for (int k = 0; k < n; ++k)
             sum += callArea +
-                   area(tightViewport(barPiece(g, barAngleDeg, k * piece,
-                                               k + 1 < n ? (k + 1) * piece : INFINITY, k + 1 == n),
+                   area(tightViewport(barPiece(g, barAngleDeg, starts[std::size_t(k)],
+                                               k + 1 < n ? starts[std::size_t(k) + 1] : INFINITY,
+                                               k + 1 == n),
                                       barAngleDeg));
         return sum;
     };
-    const int current = std::clamp(currentPieces, 1, kMaxBarPieces);
+    const int current = std::clamp(currentPieces, fewest, most);
     const double kept = cost(current);
     int best = current;
     double bestCost = kept;
-    for (int n = 1; n <= kMaxBarPieces; ++n) {
+    for (int n = fewest; n <= most; ++n) {
         if (n == current) continue;
         const double c = cost(n);
         if (c < bestCost) {
@@ -164,10 +188,7 @@ std::vector<double> barPieceStarts(const RulerGeometry& g, float barAngleDeg, do
         }
     }
     if (best != current && bestCost > kept * 0.9) best = current;
-    std::vector<double> starts;
-    for (int k = 0; k < best; ++k)
-        starts.push_back(double(g.barWidth) / best * k);
-    return starts;
+    return startsOf(best);
 }
 
 Viewport followTightViewport(const RulerGeometry& g, float barAngleDeg, const Viewport& current) {

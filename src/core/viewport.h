@@ -10,6 +10,7 @@
 
 #include "handle_geometry.h"
 
+#include <cmath>
 #include <vector>
 
 namespace qm {
@@ -85,9 +86,16 @@ Viewport followTightViewport(const RulerGeometry& g, float barAngleDeg, const Vi
 // handle), for the count of pieces (up to kMaxBarPieces) that costs least; the current
 // count stays unless another saves more than a tenth, so a drag does not flicker
 // between two.
+// With `hugWithin` finite, for a compositor that picks the window its modifier drag
+// takes by the window's rectangle: at least as many pieces (up to kMaxHuggingPieces) as
+// keep every piece's tight rectangle within that many units of the bar or the handle, so
+// that such a drag that far beside a slanted bar takes the window below. Cut so, the
+// handle has the last piece to itself (it starts at the bar's end).
 inline constexpr int kMaxBarPieces = 4;
+inline constexpr int kMaxHuggingPieces = 32;
+inline constexpr double kHugWithin = 48;
 std::vector<double> barPieceStarts(const RulerGeometry& g, float barAngleDeg, double callArea,
-                                   int currentPieces = 1);
+                                   int currentPieces = 1, double hugWithin = INFINITY);
 // The part of the ruler from `from` units along the bar onward, handle included when
 // `withHandle`, up to `to` units (the bar's end when `to` is not finite).
 RulerGeometry barPiece(const RulerGeometry& g, float barAngleDeg, double from, double to,

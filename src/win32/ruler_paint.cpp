@@ -359,7 +359,7 @@ void TForm1::geometryChanged(bool) {
     const qm::RulerGeometry g = rulerGeometry();
     const float angle = Rectangle1.RotationAngle;
     pieceStarts_ = barShown() ? qm::barPieceStarts(g, angle, kUpdateCallPixels / (scale_ * scale_),
-                                                   int(pieceStarts_.size()))
+                                                   int(pieceStarts_.size()), hugWithin_)
                               : std::vector<double>{0};
     mainFrom_ = pieceStarts_.back();
     const qm::RulerGeometry mine =

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -272,6 +273,66 @@ TEST(BarPieces, ALongSlantedBarIsCutAndAShortOrLevelOneIsNot) {
     const int other = best.size() == 2 ? 3 : 2;
     const auto kept = qm::barPieceStarts(r.geometry, r.angle, kCall, other);
     EXPECT_TRUE(kept.size() == std::size_t(other) || kept.size() == best.size());
+}
+
+// How far a point lies from the turned bar, or from the handle with its grips.
+double awayFromRuler(const Ruler& r, qm::PointF p) {
+    const auto& g = r.geometry;
+    const double a = double(r.angle) * 3.14159265358979323846 / 180;
+    const double dx = p.x - g.pivot.x, dy = p.y - g.pivot.y;
+    const double along = dx * std::cos(a) + dy * std::sin(a);
+    const double across = -dx * std::sin(a) + dy * std::cos(a);
+    const double bar = std::hypot(along - std::clamp(along, 0.0, double(g.barWidth)),
+                                  across - std::clamp(across, 0.0, double(g.barHeight)));
+    const double l = g.handle.x - qm::kGripSize, t = g.handle.y - qm::kGripSize;
+    const double rr = g.handle.x + g.handle.w + qm::kGripSize;
+    const double b = g.handle.y + g.handle.h + qm::kGripSize;
+    const double handle =
+        std::hypot(p.x - std::clamp(double(p.x), l, rr), p.y - std::clamp(double(p.y), t, b));
+    return std::min(bar, handle);
+}
+
+// Where the compositor picks by rectangles, every point of every piece's window lies
+// within the bound of the bar or the handle, whatever the angle, unless the bar is too
+// long for the most pieces; a level bar stays whole.
+TEST(BarPieces, HuggingPiecesKeepEveryWindowNearTheBar) {
+    constexpr double kCall = 300000;
+    struct Case {
+        double length, angle;
+        int fewest, most; // pieces
+    };
+    const Case cases[] = {{600, 0, 1, 1},      {1900, 0, 1, 1},   {600, 90, 1, 1},
+                          {300, 45, 3, 8},     {600, 45, 6, 14},  {600, 20, 4, 10},
+                          {1400, 135, 14, 28}, {900, 300, 8, 18}, {1200, 10, 4, 12},
+                          {1000, 75, 5, 14},   {800, 225, 8, 18}, {1500, 160, 10, 22},
+                          {6000, 45, 32, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " at " << c.angle);
+        const Ruler r = turned(c.length, c.angle);
+        const auto starts = qm::barPieceStarts(r.geometry, r.angle, kCall, 1, qm::kHugWithin);
+        EXPECT_GE(int(starts.size()), c.fewest);
+        EXPECT_LE(int(starts.size()), c.most);
+        if (int(starts.size()) == qm::kMaxHuggingPieces) continue; // as near as it gets
+        double farthest = 0;
+        for (std::size_t k = 0; k < starts.size(); ++k) {
+            const bool last = k + 1 == starts.size();
+            const qm::RectI v =
+                qm::tightViewport(qm::barPiece(r.geometry, r.angle, starts[k],
+                                               last ? INFINITY : starts[k + 1], last),
+                                  r.angle)
+                    .rect;
+            for (int y = v.y; y <= v.y + v.h; y += 2)
+                for (int x = v.x; x <= v.x + v.w; x += 2)
+                    farthest = std::max(farthest, awayFromRuler(r, {float(x), float(y)}));
+        }
+        EXPECT_LE(farthest, qm::kHugWithin);
+    }
+    // The count in use stays while it hugs and another would save little; one that no
+    // longer hugs gives way.
+    const Ruler r = turned(600, 45);
+    const auto hugging = qm::barPieceStarts(r.geometry, r.angle, kCall, 1, qm::kHugWithin);
+    EXPECT_EQ(qm::barPieceStarts(r.geometry, r.angle, kCall, 2, qm::kHugWithin).size(),
+              hugging.size());
 }
 
 TEST(Viewport, NonFinitePartsAreLeftOutAndAHugeRadiusIsCut) {

@@ -205,6 +205,11 @@ class DesktopRoads:
         self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-started-key")
         program.kill()
 
+    def slanted_pick_fault(self):
+        """Why the modifier drag beside a slanted bar cannot reach the window below here,
+        or None."""
+        return None
+
     def test_a_managers_modifier_drag_beside_the_bar_moves_the_window_below(self):
         self.inside.spawn([CLICKLOG, str(self.centre[0] + 40), str(self.centre[1] - 240), "600",
                            "600"])
@@ -212,21 +217,34 @@ class DesktopRoads:
         wait_for(below, what="the window below")
         program = self.start()
         self.bar_at(self.centre)
-        # Stretched, then the manager's modifier drag (Super, on every manager here) 20
-        # above the bar near its far end: inside the ruler's window but off the bar.
-        end = (self.centre[0] + 600, self.centre[1] + 25)
-        handle_drag(self.session, (self.centre[0] + 325, self.centre[1] + 25), end, pause=0.03)
-        angle = math.degrees(math.atan2(end[1] - self.centre[1], end[0] - self.centre[0]))
-        self.bar_at(self.centre, angle)
-        was = below()
-        x, y = self.centre[0] + 500, self.centre[1] - 20
-        self.pointer_to(x, y)
-        self.session.xdotool("sleep", 0.3, "keydown", "super", "mousedown", 1)
-        for i in range(1, 11):
-            self.session.xdotool("mousemove", x - 10 * i, y + 10 * i, "sleep", 0.05)
-        self.session.xdotool("mouseup", 1, "keyup", "super")
-        wait_for(lambda: below() == (was[0] - 100, was[1] + 100), what="the window below moved")
-        self.bar_at(self.centre, angle)  # the ruler where it was
+        # Stretched, then the manager's modifier drag (Super, on every manager here) beside
+        # the bar: inside the ruler's box but off the bar. Level, 20 above the bar near
+        # its far end; at 45°, where the box holds far more beside the bar, 64 beside it
+        # (and the window below moved up, which leaves it whole on the screen).
+        cases = [("level", (600, 25), lambda angle: (self.centre[0] + 500, self.centre[1] - 20),
+                  10),
+                 ("slanted", (420, 420), lambda angle: tuple(
+                     map(round, bar_point(350, -64, angle, self.centre))), -10)]
+        handle = (self.centre[0] + 325, self.centre[1] + 25)
+        for name, (dx, dy), beside, down in cases:
+            with self.subTest(name):
+                if name == "slanted" and (fault := self.slanted_pick_fault()):
+                    self.skipTest(fault)
+                end = (self.centre[0] + dx, self.centre[1] + dy)
+                self.drag(handle, end)
+                handle = end
+                angle = math.degrees(math.atan2(dy, dx))
+                self.bar_at(self.centre, angle)
+                was = below()
+                x, y = beside(angle)
+                self.pointer_to(x, y)
+                self.session.xdotool("sleep", 0.3, "keydown", "super", "mousedown", 1)
+                for i in range(1, 11):
+                    self.session.xdotool("mousemove", x - 10 * i, y + down * i, "sleep", 0.05)
+                self.session.xdotool("mouseup", 1, "keyup", "super")
+                wait_for(lambda: below() == (was[0] - 100, was[1] + 10 * down),
+                         what=f"the window below moved ({name} bar)")
+                self.bar_at(self.centre, angle)  # the ruler where it was
         program.kill()
 
     def test_a_middle_click_minimises_and_the_task_bar_restores_it(self):
@@ -335,9 +353,27 @@ KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN = (
     "window leaves full screen")
 
 
+def xwayland_release(env):
+    """The X server's vendor release number (XWayland 24.1.6: 12401006), or 0."""
+    out = subprocess.run(["xdpyinfo"], env=env, capture_output=True, text=True).stdout
+    m = re.search(r"vendor release number:\s+(\d+)", out)
+    return int(m.group(1)) if m else 0
+
+
+# Measured with Debian 13's XWayland 24.1.6 in place of Debian 12's 22.1.9 under the same
+# KWin and weston: the slanted case passes there, unchanged, and fails here.
+def picks_by_rectangle_before_xwayland_24_1(self):
+    if xwayland_release(self.nested.env) >= 12401000:
+        return None
+    return ("XWayland before 24.1 hands the compositor no input region for an X window, and "
+            f"{self.desktop} picks the window its modifier drag takes by its whole rectangle: "
+            "beside a slanted bar that is the Qt ruler's box, whatever its input shape")
+
+
 class QtUnderKWin(QtRoads, E2ETest):
     desktop = "kwin"
     started_over_full_screen_fault = KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN
+    slanted_pick_fault = picks_by_rectangle_before_xwayland_24_1
 
 
 class QtUnderWeston(QtRoads, E2ETest):
@@ -348,6 +384,7 @@ class QtUnderWeston(QtRoads, E2ETest):
     minimises = False  # weston's shell keeps no window minimised
     full_screen_fault = "weston keeps a full-screen window above every unmanaged one"
     started_over_full_screen_fault = full_screen_fault
+    slanted_pick_fault = picks_by_rectangle_before_xwayland_24_1
 
     def check_unframed(self):
         # weston draws its shadow round the windows it manages: the ruler is not one.

@@ -432,6 +432,52 @@ TEST_F(Win32Ruler, ALongSlantedBarIsShownInPiecesThatPassTheMouseOn) {
     EXPECT_FALSE(IsWindowVisible(piece));
 }
 
+// In a Wayland session but GNOME's, whose compositor picks the window a modifier drag
+// takes by its rectangle, the pieces of a long slanted bar hug it: no window of the
+// ruler holds a point 64 beside the bar on either side, and all of the bar still shows.
+// On GNOME's, where the pieces are chosen by their cost alone, some window does.
+TEST_F(Win32Ruler, WhereTheCompositorPicksByRectanglesThePiecesHugTheBar) {
+    const struct {
+        const wchar_t* desktops;
+        bool hug;
+    } cases[] = {{L"KDE", true}, {nullptr, true}, {L"GNOME", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktops ? qm::win::utf8(c.desktops) : "none");
+        SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", c.desktops);
+        SetEnvironmentVariableW(L"WAYLAND_DISPLAY", L"wayland-0");
+        restart();
+        f->moveFormTo(40 - f->ClientWidth() / 2, 30 - f->ClientHeight() / 2);
+        f->Rectangle1.Width = 1400;
+        f->memoriKak(rulerState.mojIro);
+        f->kakudoSet(45);
+        pump();
+        std::vector<HWND> windows{f->hwnd};
+        for (int k = 0; k < f->extraPieces(); ++k)
+            windows.push_back(f->pieceWindow(k));
+        int held = 0;
+        for (double along = 50; along < 1400; along += 50)
+            for (double off : {64.0, -64.0 - f->Rectangle1.Height}) {
+                double x = 0, y = 0;
+                besideTheBar(f->Rectangle1.X, f->Rectangle1.Y, f->Rectangle1.RotationAngle, along,
+                             off, x, y);
+                const POINT p = f->screenPointOf({float(x), float(y)});
+                for (HWND w : windows) {
+                    RECT r;
+                    GetWindowRect(w, &r);
+                    held += PtInRect(&r, p) ? 1 : 0;
+                }
+            }
+        EXPECT_EQ(held == 0, c.hug) << held << " points held, in " << windows.size() << " windows";
+        for (double u = 20; u < 1400; u += 37) {
+            double x = 0, y = 0;
+            besideTheBar(f->Rectangle1.X, f->Rectangle1.Y, 45, u, -25, x, y);
+            EXPECT_GT(f->shownPixelAt({float(x), float(y)}) >> 24, 0u) << u;
+        }
+    }
+    SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", nullptr);
+    SetEnvironmentVariableW(L"WAYLAND_DISPLAY", nullptr);
+}
+
 // Moves of the handle inside the window's room keep the window's size (and bitmap);
 // the drag's end gives the tight window back.
 TEST_F(Win32Ruler, AHandleDragKeepsTheWindowsSizeInsideItsRoom) {
