@@ -230,6 +230,19 @@ TEST(TightViewport, DuringADragKeepsItsSizeInsideTheRoomAndGrowsOnceBeyond) {
     EXPECT_EQ(qm::followTightViewport(far.geometry, far.angle, v), v);
 }
 
+// The tight rectangles of the pieces that start at `starts`, the handle in the last.
+std::vector<qm::RectI> pieceRects(const Ruler& r, const std::vector<double>& starts) {
+    std::vector<qm::RectI> out;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        const bool last = k + 1 == starts.size();
+        out.push_back(qm::tightViewport(qm::barPiece(r.geometry, r.angle, starts[k],
+                                                     last ? INFINITY : starts[k + 1], last),
+                                        r.angle)
+                          .rect);
+    }
+    return out;
+}
+
 // A long bar at a slant goes into pieces (their windows together far smaller than its
 // box); a short or level one stays whole; a count close to another is kept.
 TEST(BarPieces, ALongSlantedBarIsCutAndAShortOrLevelOneIsNot) {
@@ -255,14 +268,8 @@ TEST(BarPieces, ALongSlantedBarIsCutAndAShortOrLevelOneIsNot) {
         if (starts.size() > 1) {
             // Together the pieces' windows are much smaller than the whole ruler's.
             double area = 0;
-            for (std::size_t k = 0; k < starts.size(); ++k) {
-                const bool last = k + 1 == starts.size();
-                const qm::Viewport v =
-                    qm::tightViewport(qm::barPiece(r.geometry, r.angle, starts[k],
-                                                   last ? INFINITY : starts[k + 1], last),
-                                      r.angle);
-                area += double(v.rect.w) * v.rect.h;
-            }
+            for (const qm::RectI& v : pieceRects(r, starts))
+                area += double(v.w) * v.h;
             const qm::Viewport whole = qm::tightViewport(r.geometry, r.angle);
             EXPECT_LT(area, 0.6 * double(whole.rect.w) * whole.rect.h);
         }
@@ -314,17 +321,10 @@ TEST(BarPieces, HuggingPiecesKeepEveryWindowNearTheBar) {
         EXPECT_LE(int(starts.size()), c.most);
         if (int(starts.size()) == qm::kMaxHuggingPieces) continue; // as near as it gets
         double farthest = 0;
-        for (std::size_t k = 0; k < starts.size(); ++k) {
-            const bool last = k + 1 == starts.size();
-            const qm::RectI v =
-                qm::tightViewport(qm::barPiece(r.geometry, r.angle, starts[k],
-                                               last ? INFINITY : starts[k + 1], last),
-                                  r.angle)
-                    .rect;
+        for (const qm::RectI& v : pieceRects(r, starts))
             for (int y = v.y; y <= v.y + v.h; y += 2)
                 for (int x = v.x; x <= v.x + v.w; x += 2)
                     farthest = std::max(farthest, awayFromRuler(r, {float(x), float(y)}));
-        }
         EXPECT_LE(farthest, qm::kHugWithin);
     }
     // The count in use stays while it hugs and another would save little; one that no
