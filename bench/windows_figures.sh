@@ -66,6 +66,10 @@ for _ in $(seq 100); do [ -s "$big_fd" ] && break; sleep 0.1; done
   wineserver -k 2>/dev/null || true
   wine build/mingw/tests/windows/win32_move_bench.exe | sed 's/^/  Quillmark.exe under wine: /'
   wineserver -k 2>/dev/null || true
+  # As in a Wayland session, where a slanted bar at rest comes in pieces that hug it.
+  WAYLAND_DISPLAY=wayland-0 wine build/mingw/tests/windows/win32_move_bench.exe |
+    sed 's/^/  Quillmark.exe under wine, pieces hugging the bar: /'
+  wineserver -k 2>/dev/null || true
 )
 kill "$big" 2>/dev/null || true
 rm -f "$big_fd"

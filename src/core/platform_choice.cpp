@@ -42,16 +42,6 @@ bool isMutter(std::string_view name) {
     return name.rfind("Mutter", 0) == 0 || name.rfind("GNOME Shell", 0) == 0;
 }
 
-// Whether XDG_CURRENT_DESKTOP, a list split by colons, names GNOME (whole, in its case).
-bool namesGnome(std::string_view currentDesktops) {
-    while (!currentDesktops.empty()) {
-        const auto colon = currentDesktops.find(':');
-        if (currentDesktops.substr(0, colon) == "GNOME") return true;
-        if (colon == std::string_view::npos) break;
-        currentDesktops.remove_prefix(colon + 1);
-    }
-    return false;
-}
 } // namespace
 
 bool placesItself(std::string_view windowManagerName, bool onXWayland) {
@@ -68,11 +58,17 @@ bool sessionKeepsMinimised(std::string_view currentDesktops, bool waylandSession
 }
 
 bool taskWindowMappedAllAlong(std::string_view currentDesktops) {
-    return namesGnome(currentDesktops);
+    while (!currentDesktops.empty()) {
+        const auto colon = currentDesktops.find(':');
+        if (currentDesktops.substr(0, colon) == "GNOME") return true;
+        if (colon == std::string_view::npos) break;
+        currentDesktops.remove_prefix(colon + 1);
+    }
+    return false;
 }
 
-bool compositorPicksByRectangle(std::string_view currentDesktops, bool waylandSession) {
-    return waylandSession && !namesGnome(currentDesktops);
+bool barPiecesHug(bool waylandSession) {
+    return waylandSession;
 }
 
 bool managerMinimises(std::string_view windowManagerName) {

@@ -66,13 +66,14 @@ bool sessionKeepsMinimised(std::string_view currentDesktops, bool waylandSession
 // along under KWin, it cost the ruler the keys after a click on the bar.
 bool taskWindowMappedAllAlong(std::string_view currentDesktops);
 
-// Whether the compositor picks the window its own gestures (a modifier drag) take by the
-// window's whole rectangle, not by the shape that lets clicks through, as far as
-// Quillmark.exe under wine can tell: in a Wayland session other than GNOME's. XWayland
-// hands KWin and weston no shape of wine's windows (only an input shape, which wine never
-// sets, and only from XWayland 24.1); mutter, X's window manager there, goes by the X
-// shape. The long bar's pieces then hug it (see barPieceStarts).
-bool compositorPicksByRectangle(std::string_view currentDesktops, bool waylandSession);
+// Whether the long bar's pieces hug it at rest (see barPieceStarts), as far as
+// Quillmark.exe under wine can tell: in every Wayland session. KWin and weston pick the
+// window their modifier drag takes by its whole rectangle (XWayland hands them no shape
+// of wine's windows: only an input shape, which wine never sets, and only from XWayland
+// 24.1). mutter goes by the X shape, but on a busy machine now and then takes such a
+// drag for the window whose rectangle holds the pointer (3 of 5 drags beside a slanted
+// bar, beside two other nested desktops on the same two cores).
+bool barPiecesHug(bool waylandSession);
 
 // Who moves the ruler's window while the bar is dragged. Its own moves follow the
 // pointer exactly from the first motion on every manager that honours a client's

@@ -193,6 +193,10 @@ void TForm1::mouseMove(WPARAM wp) {
     }
     if (windowDrag_ && (wp & MK_LBUTTON)) {
         lastDragMotion_ = screen;
+        // Pieces that hug a slanted bar are many windows to move at every step (about a
+        // millisecond each under wine): from its first motion the drag moves the few its
+        // cost picks, and its end cuts the bar anew.
+        if (extraPieces() >= qm::kMaxBarPieces) geometryChanged(false);
         // The whole form moves with the pointer; the real window with it.
         moveFormTo(windowDrag_->formAtPress.x +
                        int(std::lround((screen.x - windowDrag_->pressScreen.x) / scale_)),

@@ -39,8 +39,22 @@ TForm1::BarPiece::~BarPiece() {
 
 void TForm1::renderPieces() {
     const std::size_t wanted = pieceStarts_.size() - 1;
-    for (std::size_t k = wanted; k < pieces_.size(); ++k)
-        if (pieces_[k] && pieces_[k]->hwnd) ShowWindow(pieces_[k]->hwnd, SW_HIDE);
+    const bool gesture = handleDrag_ || windowDrag_;
+    for (std::size_t k = wanted; k < pieces_.size(); ++k) {
+        BarPiece* p = pieces_[k].get();
+        if (!p || !p->hwnd) continue;
+        if (gesture && p->bits && IsWindowVisible(p->hwnd)) {
+            // Emptied, not hidden: on Wayland the compositor holds the pointer to the
+            // window that took the press until the button is up, and with that window
+            // gone the drag would hear no more motion.
+            std::memset(p->bits, 0, std::size_t(p->w) * std::size_t(p->h) * 4);
+            p->spans.clear();
+            p->drawnAt = {-1, -1};
+            handOver(p->hwnd, p->dc, p->placedAt, {p->w, p->h}, nullptr);
+        } else {
+            ShowWindow(p->hwnd, SW_HIDE);
+        }
+    }
     if (wanted == 0) return;
     static const bool registered = [] {
         qm::win::forms::registerClass(kPieceClassName, &TForm1::pieceProc, nullptr);

@@ -132,10 +132,9 @@ TForm1::TForm1() {
     // (see qm::taskWindowMappedAllAlong): one fully transparent pixel at the primary
     // monitor's top-left, with no caption for a manager to frame, and never activated
     // (see ownerProc).
-    const std::string desktops = qm::win::environmentValue(L"XDG_CURRENT_DESKTOP");
-    const bool mapped = qm::underWine() && qm::taskWindowMappedAllAlong(desktops);
-    if (qm::underWine() && qm::compositorPicksByRectangle(desktops, qm::win::waylandSession()))
-        hugWithin_ = qm::kHugWithin;
+    const bool mapped = qm::underWine() && qm::taskWindowMappedAllAlong(
+                                               qm::win::environmentValue(L"XDG_CURRENT_DESKTOP"));
+    if (qm::underWine() && qm::barPiecesHug(qm::win::waylandSession())) hugWithin_ = qm::kHugWithin;
     owner = mapped ? CreateWindowExW(WS_EX_LAYERED, kOwnerClassName, L"Quillmark",
                                      WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 1, 1, nullptr,
                                      nullptr, GetModuleHandleW(nullptr), nullptr)

@@ -321,7 +321,7 @@ class TForm1 : public qm::RulerForm {
     std::vector<std::unique_ptr<BarPiece>> pieces_;
     std::vector<double> pieceStarts_{0};
     double mainFrom_ = 0; // where the ruler's own window's piece of the bar starts
-    // How near the pieces hold to the bar at rest (see qm::compositorPicksByRectangle);
+    // How near the pieces hold to the bar at rest (see qm::barPiecesHug);
     // without a bound, they are chosen by their cost alone.
     double hugWithin_ = INFINITY;
     void renderPieces();

@@ -86,20 +86,4 @@ TEST(WindowMoves, TheTaskBarWindowStaysMappedOnGnomesDesktopOnly) {
         EXPECT_EQ(qm::taskWindowMappedAllAlong(c.desktops), c.mapped) << c.desktops;
 }
 
-// Only in a Wayland session, and there on every desktop but GNOME's, whose manager picks
-// by the X shape.
-TEST(WindowMoves, PiecesHugTheBarInAWaylandSessionButGnomes) {
-    const struct {
-        const char* desktops;
-        bool wayland, hug;
-    } cases[] = {{"KDE", true, true},           {"", true, true},
-                 {"sway", true, true},          {"GNOME", true, false},
-                 {"ubuntu:GNOME", true, false}, {"GNOME-Flashback", true, true},
-                 {"KDE", false, false},         {"", false, false},
-                 {"GNOME", false, false}};
-    for (const auto& c : cases)
-        EXPECT_EQ(qm::compositorPicksByRectangle(c.desktops, c.wayland), c.hug)
-            << c.desktops << (c.wayland ? " on Wayland" : " on X11");
-}
-
 } // namespace

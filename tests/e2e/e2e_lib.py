@@ -422,7 +422,9 @@ class E2ETest(unittest.TestCase):
         if not hasattr(self, "session"):
             return
         result = getattr(self._outcome, "result", None)
-        failed = result and any(test is self for test, _ in result.failures + result.errors)
+        # A failed subtest is listed as itself, with its road as its test_case.
+        failed = result and any(test is self or getattr(test, "test_case", None) is self
+                                for test, _ in result.failures + result.errors)
         if failed:
             name = f"{self.id().split('.')[-1]}-{self.session.last_name or 'screen'}-failed"
             try:

@@ -3,7 +3,9 @@
 // bitmap handed to UpdateLayeredWindowIndirect), at bar lengths of 300, 2000 and 5000
 // units and at 0° and 45°: medians of many wiggles, split into the program's own work
 // and the system's update. Needs a screen that holds the handle (bench/
-// windows_figures.sh gives it one 10400 × 7400). Not a test.
+// windows_figures.sh gives it one 10400 × 7400). Run as in a Wayland session
+// (WAYLAND_DISPLAY set), the slanted bars at rest come in the pieces that hug them. Not
+// a test.
 #include "program.h"
 
 #include <algorithm>
@@ -65,10 +67,34 @@ int main() {
                 own[i] = handled[i] - update[i];
             const qm::RectI v = f->viewport().rect;
             post(f, WM_LBUTTONUP, target, 0);
+            // Then the whole ruler dragged by its bar, near the zero point.
+            const qm::PointF grip{float(f->Rectangle1.X + 40 * std::cos(a) - 25 * std::sin(a)),
+                                  float(f->Rectangle1.Y + 40 * std::sin(a) + 25 * std::cos(a))};
+            const auto timedPost = [&](UINT msg, qm::PointF at, WPARAM keys) {
+                LARGE_INTEGER t0, t1;
+                QueryPerformanceCounter(&t0);
+                post(f, msg, at, keys);
+                QueryPerformanceCounter(&t1);
+                return double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart);
+            };
+            const double press = timedPost(WM_LBUTTONDOWN, grip, MK_LBUTTON);
+            std::vector<double> moves;
+            for (int i = 0; i < 120; ++i) {
+                LARGE_INTEGER t0, t1;
+                QueryPerformanceCounter(&t0);
+                post(f, WM_MOUSEMOVE,
+                     {grip.x + ((i & 2) ? 3.0f : -3.0f), grip.y + ((i & 1) ? 3.0f : -3.0f)},
+                     MK_LBUTTON);
+                QueryPerformanceCounter(&t1);
+                moves.push_back(double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart));
+            }
+            const double release = timedPost(WM_LBUTTONUP, grip, 0);
             std::printf("handle move at %d units, %d deg: total %.2f ms, own work %.2f ms, "
-                        "system update %.2f ms (window %dx%d, width %.0f)\n",
+                        "system update %.2f ms (window %dx%d, width %.0f); bar move %.2f ms, "
+                        "its press %.1f ms and release %.1f ms (%d more pieces at rest)\n",
                         length, angle, median(total), median(own), median(update), v.w, v.h,
-                        double(f->Rectangle1.Width));
+                        double(f->Rectangle1.Width), median(moves), press, release,
+                        f->extraPieces());
         }
     return 0;
 }

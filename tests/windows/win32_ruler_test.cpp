@@ -432,29 +432,18 @@ TEST_F(Win32Ruler, ALongSlantedBarIsShownInPiecesThatPassTheMouseOn) {
     EXPECT_FALSE(IsWindowVisible(piece));
 }
 
-// In a Wayland session but GNOME's, whose compositor picks the window a modifier drag
-// takes by its rectangle, the pieces of a long slanted bar hug it: no window of the
-// ruler holds a point 64 beside the bar on either side, and all of the bar still shows.
-// On GNOME's, where the pieces are chosen by their cost alone, some window does.
+// In a Wayland session, whose compositor picks the window a modifier drag takes by its
+// rectangle (or, GNOME's on a busy machine, now and then does), the pieces of a long
+// slanted bar hug it: no window of the ruler holds a point 64 beside the bar on either
+// side, and all of the bar still shows. In an X session, where the pieces are chosen by
+// their cost alone, some window does.
 TEST_F(Win32Ruler, WhereTheCompositorPicksByRectanglesThePiecesHugTheBar) {
-    const struct {
-        const wchar_t* desktops;
-        bool hug;
-    } cases[] = {{L"KDE", true}, {nullptr, true}, {L"GNOME", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.desktops ? qm::win::utf8(c.desktops) : "none");
-        SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", c.desktops);
-        SetEnvironmentVariableW(L"WAYLAND_DISPLAY", L"wayland-0");
-        restart();
-        f->moveFormTo(40 - f->ClientWidth() / 2, 30 - f->ClientHeight() / 2);
-        f->Rectangle1.Width = 1400;
-        f->memoriKak(rulerState.mojIro);
-        f->kakudoSet(45);
-        pump();
+    // How many of the points 64 beside the bar, on either side, a window of the ruler holds.
+    const auto held = [&] {
         std::vector<HWND> windows{f->hwnd};
         for (int k = 0; k < f->extraPieces(); ++k)
             windows.push_back(f->pieceWindow(k));
-        int held = 0;
+        int n = 0;
         for (double along = 50; along < 1400; along += 50)
             for (double off : {64.0, -64.0 - f->Rectangle1.Height}) {
                 double x = 0, y = 0;
@@ -464,15 +453,43 @@ TEST_F(Win32Ruler, WhereTheCompositorPicksByRectanglesThePiecesHugTheBar) {
                 for (HWND w : windows) {
                     RECT r;
                     GetWindowRect(w, &r);
-                    held += PtInRect(&r, p) ? 1 : 0;
+                    n += PtInRect(&r, p) ? 1 : 0;
                 }
             }
-        EXPECT_EQ(held == 0, c.hug) << held << " points held, in " << windows.size() << " windows";
-        for (double u = 20; u < 1400; u += 37) {
-            double x = 0, y = 0;
-            besideTheBar(f->Rectangle1.X, f->Rectangle1.Y, 45, u, -25, x, y);
-            EXPECT_GT(f->shownPixelAt({float(x), float(y)}) >> 24, 0u) << u;
-        }
+        return n;
+    };
+    const struct {
+        const wchar_t* desktops;
+        bool wayland;
+    } cases[] = {{L"KDE", true}, {nullptr, true}, {L"GNOME", true}, {L"GNOME", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.desktops ? qm::win::utf8(c.desktops) : "none")
+                                        << (c.wayland ? " on Wayland" : " on X11"));
+        SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", c.desktops);
+        SetEnvironmentVariableW(L"WAYLAND_DISPLAY", c.wayland ? L"wayland-0" : nullptr);
+        const bool hug = c.wayland;
+        restart();
+        f->moveFormTo(40 - f->ClientWidth() / 2, 30 - f->ClientHeight() / 2);
+        f->Rectangle1.Width = 1400;
+        f->memoriKak(rulerState.mojIro);
+        f->kakudoSet(45);
+        pump();
+        EXPECT_EQ(held() == 0, hug) << held() << " points held";
+        for (double u = 20; u < 1400; u += 37)
+            EXPECT_GT(f->shownPixelAt(onBar(u)) >> 24, 0u) << u;
+        // A bar drag moves few windows at each step, and hides none until its end (on
+        // Wayland the one that took the press holds the pointer); at its end the pieces
+        // hug again.
+        std::vector<HWND> shown;
+        for (int k = 0; k < f->extraPieces(); ++k)
+            shown.push_back(f->pieceWindow(k));
+        post(WM_LBUTTONDOWN, onBar(100), MK_LBUTTON);
+        post(WM_MOUSEMOVE, whole(onBar(100).x + 30, onBar(100).y + 20), MK_LBUTTON);
+        EXPECT_LT(f->extraPieces(), qm::kMaxBarPieces);
+        for (HWND w : shown)
+            EXPECT_TRUE(IsWindowVisible(w));
+        post(WM_LBUTTONUP, whole(onBar(100).x, onBar(100).y), 0);
+        EXPECT_EQ(held() == 0, hug) << held() << " points held after a bar drag";
     }
     SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", nullptr);
     SetEnvironmentVariableW(L"WAYLAND_DISPLAY", nullptr);
