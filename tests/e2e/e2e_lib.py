@@ -426,7 +426,9 @@ class E2ETest(unittest.TestCase):
         failed = result and any(test is self or getattr(test, "test_case", None) is self
                                 for test, _ in result.failures + result.errors)
         if failed:
-            name = f"{self.id().split('.')[-1]}-{self.session.last_name or 'screen'}-failed"
+            # The class too: the same road runs in several.
+            road = ".".join(self.id().split(".")[-2:])
+            name = f"{road}-{self.session.last_name or 'screen'}-failed"
             try:
                 self.session.whole_screenshot(name)
                 # Beside it, the windows' places and which helpers still run.

@@ -231,11 +231,13 @@ class DesktopRoads:
                 if name == "slanted" and (fault := self.slanted_pick_fault()):
                     self.skipTest(fault)
                 end = (self.centre[0] + dx, self.centre[1] + dy)
-                self.drag(handle, end)
+                handle_drag(self.session, handle, end, pause=0.03)
                 handle = end
                 angle = math.degrees(math.atan2(dy, dx))
                 self.bar_at(self.centre, angle)
-                was = below()
+                # Read again until found: the search can miss it while the ruler's windows
+                # come and go.
+                was = wait_for(below, what="the window below")
                 x, y = beside(angle)
                 self.pointer_to(x, y)
                 self.session.xdotool("sleep", 0.3, "keydown", "super", "mousedown", 1)
@@ -396,8 +398,24 @@ class QtUnderWeston(QtRoads, E2ETest):
                             for t in info), info)
 
 
+# Measured on the road's two cores beside two spinning loops: mutter took the slanted
+# case's drag for the ruler in 2 of 8 runs, the level one's in 1 of 8; with the ruler
+# repainted 300 ms after each change, the level one's in 6 of 6. (Quillmark.exe, whose
+# pieces hug the bar, lost none of 14 slanted drags beside two other nested desktops.)
+MUTTER_TAKES_A_DRAG_IN_A_WINDOW_JUST_DRAWN = (
+    "mutter, on a busy machine, now and then takes a Super+drag for the window that holds "
+    "the pointer in its rectangle, the likelier the nearer the drag comes after that window "
+    "was last drawn; beside a slanted bar the Qt ruler's window at rest (its square about "
+    "the zero point there) holds the drag's place")
+
+
+def mutter_takes_a_drag_in_a_window_just_drawn(self):
+    return MUTTER_TAKES_A_DRAG_IN_A_WINDOW_JUST_DRAWN
+
+
 class QtUnderMutterNested(QtRoads, E2ETest):
     desktop = "mutter"
+    slanted_pick_fault = mutter_takes_a_drag_in_a_window_just_drawn
 
 
 # Logged by a build that wrote each mouse message's place and its window's (beside two

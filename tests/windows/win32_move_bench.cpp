@@ -49,16 +49,21 @@ int main() {
                                     float(std::round(f->Rectangle1.Y + len * std::sin(a)))};
             post(f, WM_LBUTTONDOWN, {f->Selection1.X + 25, f->Selection1.Y + 25}, MK_LBUTTON);
             post(f, WM_MOUSEMOVE, target, MK_LBUTTON);
+            // What posting a message and handling it took, in ms.
+            const auto timedPost = [&](UINT msg, qm::PointF at, WPARAM keys) {
+                LARGE_INTEGER t0, t1;
+                QueryPerformanceCounter(&t0);
+                post(f, msg, at, keys);
+                QueryPerformanceCounter(&t1);
+                return double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart);
+            };
             std::vector<double> total, update, handled;
             for (int i = 0; i < 120; ++i) {
-                LARGE_INTEGER t0, t1;
                 const double before = f->updateMs, movedBefore = f->moveMs;
-                QueryPerformanceCounter(&t0);
-                post(f, WM_MOUSEMOVE,
-                     {target.x + ((i & 2) ? 1.0f : -1.0f), target.y + ((i & 1) ? 1.0f : -1.0f)},
-                     MK_LBUTTON);
-                QueryPerformanceCounter(&t1);
-                total.push_back(double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart));
+                total.push_back(timedPost(
+                    WM_MOUSEMOVE,
+                    {target.x + ((i & 2) ? 1.0f : -1.0f), target.y + ((i & 1) ? 1.0f : -1.0f)},
+                    MK_LBUTTON));
                 update.push_back(f->updateMs - before);
                 handled.push_back(f->moveMs - movedBefore);
             }
@@ -70,30 +75,20 @@ int main() {
             // Then the whole ruler dragged by its bar, near the zero point.
             const qm::PointF grip{float(f->Rectangle1.X + 40 * std::cos(a) - 25 * std::sin(a)),
                                   float(f->Rectangle1.Y + 40 * std::sin(a) + 25 * std::cos(a))};
-            const auto timedPost = [&](UINT msg, qm::PointF at, WPARAM keys) {
-                LARGE_INTEGER t0, t1;
-                QueryPerformanceCounter(&t0);
-                post(f, msg, at, keys);
-                QueryPerformanceCounter(&t1);
-                return double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart);
-            };
             const double press = timedPost(WM_LBUTTONDOWN, grip, MK_LBUTTON);
             std::vector<double> moves;
-            for (int i = 0; i < 120; ++i) {
-                LARGE_INTEGER t0, t1;
-                QueryPerformanceCounter(&t0);
-                post(f, WM_MOUSEMOVE,
-                     {grip.x + ((i & 2) ? 3.0f : -3.0f), grip.y + ((i & 1) ? 3.0f : -3.0f)},
-                     MK_LBUTTON);
-                QueryPerformanceCounter(&t1);
-                moves.push_back(double(t1.QuadPart - t0.QuadPart) * 1000 / double(freq.QuadPart));
-            }
+            for (int i = 0; i < 120; ++i)
+                moves.push_back(timedPost(
+                    WM_MOUSEMOVE,
+                    {grip.x + ((i & 2) ? 3.0f : -3.0f), grip.y + ((i & 1) ? 3.0f : -3.0f)},
+                    MK_LBUTTON));
             const double release = timedPost(WM_LBUTTONUP, grip, 0);
             std::printf("handle move at %d units, %d deg: total %.2f ms, own work %.2f ms, "
                         "system update %.2f ms (window %dx%d, width %.0f); bar move %.2f ms, "
-                        "its press %.1f ms and release %.1f ms (%d more pieces at rest)\n",
+                        "its press %.1f ms, first motion %.1f ms and release %.1f ms (%d more "
+                        "pieces at rest)\n",
                         length, angle, median(total), median(own), median(update), v.w, v.h,
-                        double(f->Rectangle1.Width), median(moves), press, release,
+                        double(f->Rectangle1.Width), median(moves), press, moves[0], release,
                         f->extraPieces());
         }
     return 0;
