@@ -353,8 +353,23 @@ void watchWindowManager(std::function<void()> changed) {
 }
 
 bool onXWayland() {
-    // XWayland names its outputs so (the XWAYLAND extension came only with 23.1).
     if (!clickThroughActive()) return false;
+    // From 23.1 XWayland has an extension of its own, and names its outputs after the
+    // compositor's; before, it named them so.
+    static const bool extension = [] {
+#ifdef QM_HAVE_XCB_SHAPE
+        if (xcb_connection_t* c = x11Connection()) {
+            static constexpr char kName[] = "XWAYLAND";
+            auto* r = xcb_query_extension_reply(
+                c, xcb_query_extension(c, uint16_t(sizeof kName - 1), kName), nullptr);
+            const bool present = r && r->present;
+            free(r);
+            return present;
+        }
+#endif
+        return false;
+    }();
+    if (extension) return true;
     const auto screens = QGuiApplication::screens();
     return std::any_of(screens.begin(), screens.end(), [](const QScreen* s) {
         return s->name().startsWith(QLatin1String("XWAYLAND"));
