@@ -71,8 +71,9 @@ bool taskWindowMappedAllAlong(std::string_view currentDesktops);
 // window their modifier drag takes by its whole rectangle (XWayland hands them no shape
 // of wine's windows: only an input shape, which wine never sets, and only from XWayland
 // 24.1). mutter goes by the X shape, but on a busy machine now and then takes such a
-// drag for the window whose rectangle holds the pointer (3 of 5 drags beside a slanted
-// bar, beside two other nested desktops on the same two cores).
+// drag for the window whose rectangle holds the pointer (8 of 19 drags beside a slanted
+// bar, beside two other nested desktops on the same two cores; none of 14 once the
+// pieces hugged it).
 bool barPiecesHug(bool waylandSession);
 
 // Who moves the ruler's window while the bar is dragged. Its own moves follow the
