@@ -41,7 +41,6 @@ namespace {
 bool isMutter(std::string_view name) {
     return name.rfind("Mutter", 0) == 0 || name.rfind("GNOME Shell", 0) == 0;
 }
-
 } // namespace
 
 bool placesItself(std::string_view windowManagerName, bool onXWayland) {

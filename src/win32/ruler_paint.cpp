@@ -360,11 +360,10 @@ void TForm1::geometryChanged(bool) {
     const float angle = Rectangle1.RotationAngle;
     // Pieces hug the bar at rest only: during a gesture they would cost far more than
     // the few its cost picks (each is a window to update or move at every step).
-    const bool gesture = handleDrag_ || windowDrag_;
-    pieceStarts_ =
-        barShown() ? qm::barPieceStarts(g, angle, kUpdateCallPixels / (scale_ * scale_),
-                                        int(pieceStarts_.size()), gesture ? INFINITY : hugWithin_)
-                   : std::vector<double>{0};
+    pieceStarts_ = barShown() ? qm::barPieceStarts(g, angle, kUpdateCallPixels / (scale_ * scale_),
+                                                   int(pieceStarts_.size()),
+                                                   inGesture() ? INFINITY : hugWithin_)
+                              : std::vector<double>{0};
     mainFrom_ = pieceStarts_.back();
     const qm::RulerGeometry mine =
         mainFrom_ > 0 ? qm::barPiece(g, angle, mainFrom_, INFINITY, true) : g;

@@ -39,7 +39,7 @@ TForm1::BarPiece::~BarPiece() {
 
 void TForm1::renderPieces() {
     const std::size_t wanted = pieceStarts_.size() - 1;
-    const bool gesture = handleDrag_ || windowDrag_;
+    const bool gesture = inGesture();
     for (std::size_t k = wanted; k < pieces_.size(); ++k) {
         BarPiece* p = pieces_[k].get();
         if (!p || !p->hwnd) continue;

@@ -233,6 +233,8 @@ class TForm1 : public qm::RulerForm {
         POINT formAtPress;
     };
     std::optional<WindowDrag> windowDrag_;
+    // A drag of the handle or of the bar is under way.
+    bool inGesture() const { return handleDrag_ || windowDrag_; }
     int hoverPart_ = 0; // 0 nothing, 1 bar, 2 handle: which hint the tooltip shows
 
     qm::Viewport viewport_{};

@@ -43,6 +43,10 @@ class DesktopRoads:
     full_screen_fault = None
     minimises = True  # the manager keeps a window minimised, with a way back
     minimise_fault = None  # a fault not yet mended that stops the minimise road
+    slanted_fault = None  # a fault not yet mended that stops the slanted modifier drag
+    # The compositor picks the window its modifier drag takes by the window's surface,
+    # which XWayland before 24.1 hands over without an input region (KWin, weston).
+    picks_by_surface = False
 
     def setUp(self):
         super().setUp()
@@ -208,6 +212,15 @@ class DesktopRoads:
     def slanted_pick_fault(self):
         """Why the modifier drag beside a slanted bar cannot reach the window below here,
         or None."""
+        if self.slanted_fault:
+            return self.slanted_fault
+        # Measured with Debian 13's XWayland 24.1.6 in place of Debian 12's 22.1.9 under
+        # the same KWin and weston: the slanted case passes there, unchanged.
+        if self.picks_by_surface and xwayland_release(self.nested.env) < 12401000:
+            return ("XWayland before 24.1 hands the compositor no input region for an X "
+                    f"window, and {self.desktop} picks the window its modifier drag takes by "
+                    "its whole rectangle: beside a slanted bar that is the Qt ruler's box, "
+                    "whatever its input shape")
         return None
 
     def test_a_managers_modifier_drag_beside_the_bar_moves_the_window_below(self):
@@ -362,20 +375,10 @@ def xwayland_release(env):
     return int(m.group(1)) if m else 0
 
 
-# Measured with Debian 13's XWayland 24.1.6 in place of Debian 12's 22.1.9 under the same
-# KWin and weston: the slanted case passes there, unchanged, and fails here.
-def picks_by_rectangle_before_xwayland_24_1(self):
-    if xwayland_release(self.nested.env) >= 12401000:
-        return None
-    return ("XWayland before 24.1 hands the compositor no input region for an X window, and "
-            f"{self.desktop} picks the window its modifier drag takes by its whole rectangle: "
-            "beside a slanted bar that is the Qt ruler's box, whatever its input shape")
-
-
 class QtUnderKWin(QtRoads, E2ETest):
     desktop = "kwin"
     started_over_full_screen_fault = KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN
-    slanted_pick_fault = picks_by_rectangle_before_xwayland_24_1
+    picks_by_surface = True
 
 
 class QtUnderWeston(QtRoads, E2ETest):
@@ -386,7 +389,7 @@ class QtUnderWeston(QtRoads, E2ETest):
     minimises = False  # weston's shell keeps no window minimised
     full_screen_fault = "weston keeps a full-screen window above every unmanaged one"
     started_over_full_screen_fault = full_screen_fault
-    slanted_pick_fault = picks_by_rectangle_before_xwayland_24_1
+    picks_by_surface = True
 
     def check_unframed(self):
         # weston draws its shadow round the windows it manages: the ruler is not one.
@@ -409,13 +412,9 @@ MUTTER_TAKES_A_DRAG_IN_A_WINDOW_JUST_DRAWN = (
     "the zero point there) holds the drag's place")
 
 
-def mutter_takes_a_drag_in_a_window_just_drawn(self):
-    return MUTTER_TAKES_A_DRAG_IN_A_WINDOW_JUST_DRAWN
-
-
 class QtUnderMutterNested(QtRoads, E2ETest):
     desktop = "mutter"
-    slanted_pick_fault = mutter_takes_a_drag_in_a_window_just_drawn
+    slanted_fault = MUTTER_TAKES_A_DRAG_IN_A_WINDOW_JUST_DRAWN
 
 
 # Logged by a build that wrote each mouse message's place and its window's (beside two
