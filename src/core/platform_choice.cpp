@@ -70,6 +70,12 @@ bool barPiecesHug(bool waylandSession) {
     return waylandSession;
 }
 
+bool xwaylandPiecesHug(std::string_view windowManagerName, bool onXWayland,
+                       unsigned xServerRelease) {
+    return onXWayland && placesItself(windowManagerName, onXWayland) &&
+           xServerRelease < kXWaylandInputRegionRelease;
+}
+
 bool managerMinimises(std::string_view windowManagerName) {
     return windowManagerName.rfind("Weston", 0) != 0;
 }

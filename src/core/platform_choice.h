@@ -76,6 +76,16 @@ bool taskWindowMappedAllAlong(std::string_view currentDesktops);
 // pieces hugged it).
 bool barPiecesHug(bool waylandSession);
 
+// Whether the Qt ruler shows a long slanted bar at rest in pieces that hug it (see
+// barPieceStarts): where it places itself on XWayland (KWin's, weston's), older than
+// 24.1 (by the X server's release number). Those compositors pick the window their
+// modifier drag takes by its surface, and XWayland hands a window's input shape on as its
+// surface's input region only from 24.1: before, the whole rectangle counts. mutter,
+// which manages the window, goes by the X shape.
+inline constexpr unsigned kXWaylandInputRegionRelease = 12401000; // 24.1.0
+bool xwaylandPiecesHug(std::string_view windowManagerName, bool onXWayland,
+                       unsigned xServerRelease);
+
 // Who moves the ruler's window while the bar is dragged. Its own moves follow the
 // pointer exactly from the first motion on every manager that honours a client's
 // placing of its own window; a manager's interactive move starts only at the first

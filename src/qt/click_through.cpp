@@ -310,6 +310,25 @@ void setWindowTypes(QWidget* window, const std::vector<const char*>& types) {
 #endif
 }
 
+void syncWithServer() {
+#ifdef QM_HAVE_XCB_SHAPE
+    if (!clickThroughActive()) return;
+    if (xcb_connection_t* c = x11Connection())
+        free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+#endif
+}
+
+unsigned xServerRelease() {
+#ifdef QM_HAVE_XCB_SHAPE
+    if (!clickThroughActive()) return 0;
+    xcb_connection_t* c = x11Connection();
+    const xcb_setup_t* setup = c ? xcb_get_setup(c) : nullptr;
+    return setup ? unsigned(setup->release_number) : 0;
+#else
+    return 0;
+#endif
+}
+
 bool shapeExtensionMissing() {
 #ifdef QM_HAVE_XCB_SHAPE
     if (!clickThroughActive()) return false;

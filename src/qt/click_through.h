@@ -52,6 +52,12 @@ std::string windowManagerName();
 // Whether the X server is XWayland, a Wayland compositor's (its outputs' names).
 bool onXWayland();
 
+// Waits until the X server has handled every request sent so far (a round trip).
+void syncWithServer();
+
+// The X server's release number (its vendor's: XWayland 24.1.0 is 12401000), or 0.
+unsigned xServerRelease();
+
 // Whether the X server lacks the SHAPE extension the ruler needs to let clicks through
 // (libxcb would drop the connection at the first shape request): the program then says
 // so and ends.

@@ -3,6 +3,7 @@
 #include "viewport.h"
 
 #include "app_texts.h"
+#include "bar_piece.h"
 #include "click_through.h"
 #include "failure_report.h"
 #include "font_style.h"
@@ -67,6 +68,7 @@ TForm1::TForm1() {
         Qt::NoDropShadowWindowHint |
         (qm::placesItself(manager, xwayland) ? Qt::BypassWindowManagerHint : Qt::WindowFlags()));
     restsInTheSquare_ = qm::restsInTheSquare(manager, xwayland);
+    if (qm::xwaylandPiecesHug(manager, xwayland, qm::xServerRelease())) hugWithin_ = qm::kHugWithin;
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating); // the keyboard stays where the user has it
     setMouseTracking(false);

@@ -25,6 +25,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,9 @@ class TForm2;
 class TForm5;
 class TUnitsForm;
 class TLoupe;
+class TBarPiece;
 class QTimer;
+class QPainter;
 
 // The process-wide ruler values.
 extern qm::RulerState rulerState;
@@ -188,7 +191,22 @@ class TForm1 : public QWidget, public qm::RulerForm {
     // What the bar and handle cover, in form coordinates, for repaints.
     QRegion paintedRegion() const;
 
+    // How near the bar its windows keep at rest: infinite, one window for the whole
+    // ruler; finite (see qm::xwaylandPiecesHug), a long slanted bar in pieces, this
+    // window holding the last with the handle. During a drag the bar is in this window
+    // alone.
+    void setHugWithin(double units);
+    // Where each piece starts along the bar (the first at 0), and the windows of all but
+    // the last, shown or not.
+    const std::vector<double>& pieceStarts() const { return pieceStarts_; }
+    std::vector<const TBarPiece*> pieceWindows() const;
+    // Paints the ruler as the window at `at` (in form coordinates) shows it: the bar from
+    // `from` to `to` units along it, and the handle and its label when `withHandle`.
+    void paintRuler(QPainter& p, const qm::RectI& at, double from, double to,
+                    bool withHandle) const;
+
   protected:
+    friend class TBarPiece; // hands the ruler its mouse
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
@@ -196,6 +214,7 @@ class TForm1 : public QWidget, public qm::RulerForm {
     void wheelEvent(QWheelEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
     void moveEvent(QMoveEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     void closeEvent(QCloseEvent*) override;
@@ -312,6 +331,26 @@ class TForm1 : public QWidget, public qm::RulerForm {
         bool following; // moving the window ourselves: the window system cannot
     };
     std::optional<WindowDrag> windowDrag_;
+    double hugWithin_ = INFINITY;
+    std::vector<double> pieceStarts_{0};
+    std::vector<std::unique_ptr<TBarPiece>> pieces_; // kept once made (see TBarPiece)
+    // Where this window's drawing of the bar starts. A handle drag takes the whole bar
+    // into this window, which grows at the press showing its own stretch alone while the
+    // pieces still show theirs; only at the handle's first motion does it show the whole
+    // bar and the pieces nothing. Handed over at once, the pieces' stretches were bare
+    // for a few frames (20 to 90 ms) while the compositor had yet to show the window
+    // grown.
+    double mainFrom_ = 0;
+    bool handOverPending_ = false;
+    void handOverPieces();
+    // The pieces' windows shown at their stretches, or emptied during a handle drag.
+    void layPieces();
+    // A bar drag moves the pieces with this window, each as it is.
+    void movePieces();
+    // What every window of the ruler is to the window system, before it is first shown:
+    // its types, its pixels kept at a move, above the managed windows where it places
+    // itself.
+    void markRulerWindow(QWidget* window);
     bool ended_ = false; // the settings were taken care of by an end of the program
 
     QPoint formOrigin() const { return {Left(), Top()}; }

@@ -3,6 +3,7 @@
 #include "unit1.h"
 
 #include "app_texts.h"
+#include "bar_piece.h"
 #include "click_through.h"
 #include "failure_report.h"
 #include "font_style.h"
@@ -64,6 +65,8 @@ void TForm1::mousePressEvent(QMouseEvent* e) {
                 const QPoint w = geometry().topLeft();
                 lag_.press({float(lastDragMotion_.x()), float(lastDragMotion_.y())},
                            {float(w.x()), float(w.y())});
+                // The bar's pieces handed to this window before the handle moves it.
+                if (pieceStarts_.size() > 1) geometryChanged();
             }
         } else if (barContains(p)) {
             Rectangle1MouseDown(e->buttons(), e->globalPosition());
@@ -79,6 +82,7 @@ QPointF TForm1::laggedPlace(QPointF reported) {
 }
 
 void TForm1::handleMotion(QPointF pointer, Qt::KeyboardModifiers modifiers) {
+    handOverPieces(); // the bar changes now: in this window alone
     lastDragMotion_ = pointer;
     const QPointF p = formPointAt(pointer);
     dragHandleTo(*handleDrag_, {float(p.x()), float(p.y())});
@@ -128,9 +132,10 @@ void TForm1::mouseMoveEvent(QMouseEvent* e) {
             // window that fits the screen back inside it, undoing the move.
             const QRect place = placeOf(viewport_);
             const qm::RectI b = desktop().bounds();
-            if (QRect(b.x, b.y, b.w, b.h).contains(place))
+            if (QRect(b.x, b.y, b.w, b.h).contains(place)) {
                 requestPlace(place);
-            else
+                movePieces();
+            } else
                 geometryChanged(true);
         }
     });
@@ -226,16 +231,13 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
 
 void TForm1::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (shown_) return;
+    if (shown_) {
+        layPieces(); // back from being minimised
+        return;
+    }
     shown_ = true;
-    // KWin stacks a focused full-screen window above every window kept above; a
-    // critical notification it keeps above that too (other managers do not know the
-    // type and read the next one).
-    qm::setWindowTypes(
-        this, {"_KDE_NET_WM_WINDOW_TYPE_CRITICAL_NOTIFICATION", "_NET_WM_WINDOW_TYPE_NORMAL"});
-    qm::keepPixelsOnScreen(this);
+    markRulerWindow(this);
     if (windowFlags() & Qt::BypassWindowManagerHint) {
-        qm::keepAboveManagedWindows(this);
         // A click beside the bar goes to the window below, which weston does not activate
         // for it (it looks only at the ruler's window there): with the keys window gone,
         // weston gives the keys to the window on top, the one the user had before.
@@ -257,6 +259,22 @@ void TForm1::showEvent(QShowEvent* e) {
         });
     });
     FormShow();
+}
+
+void TForm1::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    for (const auto& piece : pieces_)
+        piece->hide();
+}
+
+void TForm1::markRulerWindow(QWidget* window) {
+    // KWin stacks a focused full-screen window above every window kept above; a
+    // critical notification it keeps above that too (other managers do not know the
+    // type and read the next one).
+    qm::setWindowTypes(
+        window, {"_KDE_NET_WM_WINDOW_TYPE_CRITICAL_NOTIFICATION", "_NET_WM_WINDOW_TYPE_NORMAL"});
+    qm::keepPixelsOnScreen(window);
+    if (window->windowFlags() & Qt::BypassWindowManagerHint) qm::keepAboveManagedWindows(window);
 }
 
 void TForm1::moveEvent(QMoveEvent* e) {
@@ -357,6 +375,7 @@ void TForm1::rescaled() {
     placeWindow(notFullScreen(restViewport()));
     lastPainted_ = paintedRegion();
     if (isVisible() && qm::clickThroughActive()) qm::applyClickThrough(this, inputRegion());
+    layPieces();
 }
 
 void TForm1::takeFocus() {

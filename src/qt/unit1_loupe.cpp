@@ -1,6 +1,8 @@
 // The loupe at the bar's far end and the edges of the screen's pixels along the bar.
 #include "unit1.h"
 
+#include "bar_piece.h"
+
 #include "app_texts.h"
 #include "failure_report.h"
 #include "language_choice.h"
@@ -43,6 +45,8 @@ QPointF TForm1::farEndGlobal() const {
 std::vector<WId> TForm1::ownWindows() const {
     std::vector<WId> ours{winId()};
     if (loupe_) ours.push_back(loupe_->winId());
+    for (const auto& piece : pieces_)
+        if (piece->isVisible()) ours.push_back(piece->winId());
     return ours;
 }
 

@@ -2,6 +2,7 @@
 #include "unit1.h"
 
 #include "app_texts.h"
+#include "bar_piece.h"
 #include "click_through.h"
 #include "failure_report.h"
 #include "font_style.h"
@@ -197,6 +198,24 @@ void TForm1::geometryChanged(bool fit) {
     // units (see followPlace): laid out before it, by the end of the drag that took it
     // there, the zero point would be put where the old units say.
     if (rescalePending_) return;
+    // Each piece is a window of its own: as few as hug the bar.
+    constexpr double kPieceCall = 1e12;
+    pieceStarts_ = std::isfinite(hugWithin_) && barShown() && !handleDrag_
+                       ? qm::barPieceStarts(rulerGeometry(), Rectangle1.RotationAngle, kPieceCall,
+                                            int(pieceStarts_.size()), hugWithin_)
+                       : std::vector<double>{0};
+    const bool piecesShown = std::any_of(pieces_.begin(), pieces_.end(), [](const auto& piece) {
+        return piece->isVisible() && !piece->isEmpty();
+    });
+    if (handleDrag_ && piecesShown) {
+        handOverPending_ = true; // this window first grows, showing what it showed
+    } else {
+        handOverPending_ = false;
+        mainFrom_ = pieceStarts_.back();
+    }
+    // Pieces that take their stretches back (a handle drag's end) show them before this
+    // window lets them go: the other way round, the compositor may show neither.
+    if (pieceStarts_.size() > 1) layPieces();
     const QRegion now = paintedRegion();
     // Only a handle drag keeps its square: anything else leaves the ruler at rest.
     const qm::Viewport v = notFullScreen(
@@ -218,11 +237,15 @@ void TForm1::geometryChanged(bool fit) {
     }
     lastPainted_ = now;
     if (isVisible() && qm::clickThroughActive()) qm::applyClickThrough(this, inputRegion());
+    if (pieceStarts_.size() == 1) layPieces();
 }
 
 qm::Viewport TForm1::restViewport() const {
-    return restsInTheSquare_ ? qm::fitViewport(rulerGeometry())
-                             : qm::tightViewport(rulerGeometry(), Rectangle1.RotationAngle);
+    const qm::RulerGeometry g = rulerGeometry();
+    if (restsInTheSquare_) return qm::fitViewport(g);
+    const float angle = Rectangle1.RotationAngle;
+    const double from = pieceStarts_.back();
+    return qm::tightViewport(from > 0 ? qm::barPiece(g, angle, from, INFINITY, true) : g, angle);
 }
 
 QRect TForm1::placeOf(const qm::Viewport& v) const {
@@ -266,6 +289,8 @@ void TForm1::placeReported(qm::DrawnPlace::Size device) {
 void TForm1::updateForm(const QRegion& formRegion) {
     const qm::RectI& at = drawnViewport().rect;
     update(formRegion.translated(-at.x, -at.y));
+    for (const auto& piece : pieces_)
+        if (piece->isVisible() && !piece->isEmpty()) piece->update();
 }
 
 QPointF TForm1::windowPoint(QPointF formPoint) const {
@@ -286,37 +311,7 @@ QPointF TForm1::formPointAt(QPointF globalPoint) const {
 
 void TForm1::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const qm::RectI& at = drawnViewport().rect;
-    p.translate(-QPointF(at.x, at.y)); // paint in form coordinates
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    // A bar asked to be narrower than nothing (the handle within 25 units of the
-    // pivot) shows no face.
-    if (barShown()) {
-        const QImage& layer = barLayer();
-        const qreal dpr = layer.devicePixelRatio();
-        p.save();
-        p.setTransform(barTransform(Rectangle1), true);
-        // The layer's transparent border gives the turned edges their antialiasing
-        // through the smooth transform, far cheaper than antialiased filling.
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.drawImage(QPointF(-kLayerBorder / dpr, -kLayerBorder / dpr), layer);
-        p.restore();
-    }
-    const auto h = handleRect();
-    if (std::isfinite(h.x) && std::isfinite(h.y)) {
-        const QRectF hr(h.x, h.y, h.w, h.h);
-        p.setOpacity(Selection1.Opacity);
-        const double d = std::min(hr.width(), hr.height());
-        p.setPen(Qt::NoPen);
-        p.setBrush(toQColor(Circle1Fill));
-        p.drawEllipse(QRectF(hr.center().x() - d / 2, hr.center().y() - d / 2, d, d));
-        p.setClipRect(hr);
-        p.setFont(qm::drawingFont(lblKakudo.Font));
-        p.setPen(toQColor(lblKakudo.Color));
-        p.drawText(hr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, lblKakudo.Text);
-    }
+    paintRuler(p, drawnViewport().rect, mainFrom_, INFINITY, true);
     if (!firstFramePainted_) {
         // What the first frame does not need comes after it, from the event loop.
         firstFramePainted_ = true;
@@ -328,6 +323,49 @@ void TForm1::paintEvent(QPaintEvent*) {
                 });
             },
             Qt::QueuedConnection);
+    }
+}
+
+void TForm1::paintRuler(QPainter& p, const qm::RectI& at, double from, double to,
+                        bool withHandle) const {
+    p.translate(-QPointF(at.x, at.y)); // paint in form coordinates
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // A bar asked to be narrower than nothing (the handle within 25 units of the
+    // pivot) shows no face; the handle's own piece (the bar's pieces hold its end) none.
+    if (barShown() && from < double(Rectangle1.Width)) {
+        const QImage& layer = barLayer();
+        const qreal dpr = layer.devicePixelRatio();
+        p.save();
+        p.setTransform(barTransform(Rectangle1), true);
+        // The layer's transparent border gives the turned edges their antialiasing
+        // through the smooth transform, far cheaper than antialiased filling.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        if (from > 0 || std::isfinite(to)) {
+            // A piece: its stretch alone, cut square across the bar, so that the windows
+            // of neighbouring pieces, which overlap, never draw the translucent bar twice.
+            constexpr double kBeyond = 4; // the antialiased edges across and at the ends
+            const double l = from > 0 ? from : -kBeyond;
+            const double r =
+                to < double(Rectangle1.Width) ? to : double(Rectangle1.Width) + kBeyond;
+            p.setClipRect(QRectF(l, -kBeyond, r - l, double(Rectangle1.Height) + 2 * kBeyond));
+        }
+        p.drawImage(QPointF(-kLayerBorder / dpr, -kLayerBorder / dpr), layer);
+        p.restore();
+    }
+    const auto h = handleRect();
+    if (withHandle && std::isfinite(h.x) && std::isfinite(h.y)) {
+        const QRectF hr(h.x, h.y, h.w, h.h);
+        p.setOpacity(Selection1.Opacity);
+        const double d = std::min(hr.width(), hr.height());
+        p.setPen(Qt::NoPen);
+        p.setBrush(toQColor(Circle1Fill));
+        p.drawEllipse(QRectF(hr.center().x() - d / 2, hr.center().y() - d / 2, d, d));
+        p.setClipRect(hr);
+        p.setFont(qm::drawingFont(lblKakudo.Font));
+        p.setPen(toQColor(lblKakudo.Color));
+        p.drawText(hr, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, lblKakudo.Text);
     }
 }
 

@@ -66,6 +66,24 @@ TEST(WindowMoves, TheProgramMovesItsWindowUnlessTheScalesDiffer) {
     }
 }
 
+// The Qt ruler's long bar hugs in pieces only where it places itself on an XWayland
+// that hands the compositor no input region: KWin's and weston's before 24.1.
+TEST(WindowMoves, TheQtRulerHugsTheBarWhereXWaylandGivesNoInputRegion) {
+    const struct {
+        const char* name;
+        bool xwayland;
+        unsigned release;
+        bool hug;
+    } cases[] = {{"KWin", true, 12201009, true},       {"KWin", true, 12401006, false},
+                 {"Weston WM", true, 12201009, true},  {"Weston WM", true, 12400999, true},
+                 {"Weston WM", true, 12401000, false}, {"GNOME Shell", true, 12201009, false},
+                 {"KWin", false, 12101007, false},     {"Openbox", false, 12101007, false},
+                 {"", true, 12201009, true},           {"", false, 12101007, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::xwaylandPiecesHug(c.name, c.xwayland, c.release), c.hug)
+            << c.name << " " << c.xwayland << " " << c.release;
+}
+
 // GNOME's name anywhere in the session's list of desktops, and only as a whole name.
 TEST(WindowMoves, TheTaskBarWindowStaysMappedOnGnomesDesktopOnly) {
     const struct {

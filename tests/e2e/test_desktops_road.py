@@ -44,9 +44,6 @@ class DesktopRoads:
     minimises = True  # the manager keeps a window minimised, with a way back
     minimise_fault = None  # a fault not yet mended that stops the minimise road
     slanted_fault = None  # a fault not yet mended that stops the slanted modifier drag
-    # The compositor picks the window its modifier drag takes by the window's surface,
-    # which XWayland before 24.1 hands over without an input region (KWin, weston).
-    picks_by_surface = False
 
     def setUp(self):
         super().setUp()
@@ -209,20 +206,6 @@ class DesktopRoads:
         self.bar_at((self.centre[0] + 10, self.centre[1]), name=f"{self.desktop}-started-key")
         program.kill()
 
-    def slanted_pick_fault(self):
-        """Why the modifier drag beside a slanted bar cannot reach the window below here,
-        or None."""
-        if self.slanted_fault:
-            return self.slanted_fault
-        # Measured with Debian 13's XWayland 24.1.6 in place of Debian 12's 22.1.9 under
-        # the same KWin and weston: the slanted case passes there, unchanged.
-        if self.picks_by_surface and xwayland_release(self.nested.env) < 12401000:
-            return ("XWayland before 24.1 hands the compositor no input region for an X "
-                    f"window, and {self.desktop} picks the window its modifier drag takes by "
-                    "its whole rectangle: beside a slanted bar that is the Qt ruler's box, "
-                    "whatever its input shape")
-        return None
-
     def test_a_managers_modifier_drag_beside_the_bar_moves_the_window_below(self):
         self.inside.spawn([CLICKLOG, str(self.centre[0] + 40), str(self.centre[1] - 240), "600",
                            "600"])
@@ -241,8 +224,8 @@ class DesktopRoads:
         handle = (self.centre[0] + 325, self.centre[1] + 25)
         for name, (dx, dy), beside, down in cases:
             with self.subTest(name):
-                if name == "slanted" and (fault := self.slanted_pick_fault()):
-                    self.skipTest(fault)
+                if name == "slanted" and self.slanted_fault:
+                    self.skipTest(self.slanted_fault)
                 end = (self.centre[0] + dx, self.centre[1] + dy)
                 handle_drag(self.session, handle, end, pause=0.03)
                 handle = end
@@ -368,17 +351,9 @@ KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN = (
     "window leaves full screen")
 
 
-def xwayland_release(env):
-    """The X server's vendor release number (XWayland 24.1.6: 12401006), or 0."""
-    out = subprocess.run(["xdpyinfo"], env=env, capture_output=True, text=True).stdout
-    m = re.search(r"vendor release number:\s+(\d+)", out)
-    return int(m.group(1)) if m else 0
-
-
 class QtUnderKWin(QtRoads, E2ETest):
     desktop = "kwin"
     started_over_full_screen_fault = KWIN_DRAWS_NOTHING_MAPPED_OVER_FULL_SCREEN
-    picks_by_surface = True
 
 
 class QtUnderWeston(QtRoads, E2ETest):
@@ -389,7 +364,6 @@ class QtUnderWeston(QtRoads, E2ETest):
     minimises = False  # weston's shell keeps no window minimised
     full_screen_fault = "weston keeps a full-screen window above every unmanaged one"
     started_over_full_screen_fault = full_screen_fault
-    picks_by_surface = True
 
     def check_unframed(self):
         # weston draws its shadow round the windows it manages: the ruler is not one.

@@ -4,10 +4,13 @@
 // real window always holds the bar, the handle and its label.
 #include "gui_helpers.h"
 
+#include "bar_piece.h"
 #include "handle_geometry.h"
 #include "number_text.h"
 #include "unit1.h"
 
+#include <QMenu>
+#include <QPainter>
 #include <QtTest>
 
 #include <cmath>
@@ -64,6 +67,44 @@ QString snapshot(const TForm1& f) {
 const char* const kBefore[] = {
 #include "ruler_viewport_expected.inc"
 };
+
+// A mouse event for a window given at a point of the screen.
+void sendAt(QWidget* w, QEvent::Type type, QPointF global, Qt::MouseButton b,
+            Qt::MouseButtons held) {
+    const QPointF local = global - QPointF(w->geometry().topLeft());
+    QCursor::setPos(global.toPoint());
+    QMouseEvent e(type, local, local, global, b, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// The ruler's windows as the screen shows them, composed over nothing, in the
+// rectangle `area` of the screen.
+QImage composed(const TForm1& f, const QRect& area) {
+    QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    std::vector<const QWidget*> windows{&f};
+    for (const TBarPiece* piece : f.pieceWindows())
+        windows.push_back(piece);
+    for (const QWidget* w : windows)
+        if (w->isVisible())
+            p.drawImage(w->geometry().topLeft() - area.topLeft(),
+                        const_cast<QWidget*>(w)->grab().toImage());
+    return out;
+}
+
+// How many pixels of two pictures differ by more than `by` in some channel.
+int differing(const QImage& a, const QImage& b, int by) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qAlpha(p) - qAlpha(q)) > by || std::abs(qRed(p) - qRed(q)) > by ||
+                std::abs(qGreen(p) - qGreen(q)) > by || std::abs(qBlue(p) - qBlue(q)) > by)
+                ++n;
+        }
+    return n;
+}
 
 } // namespace
 
@@ -161,6 +202,115 @@ class RulerViewportTest : public QObject {
         QCOMPARE(seen.size(), int(std::size(kBefore)));
         for (int i = 0; i < seen.size(); ++i)
             QCOMPARE(seen[i], QString::fromUtf8(kBefore[i]));
+    }
+
+    // Where the compositor picks the window a modifier drag takes by its rectangle, a
+    // long slanted bar rests in pieces that hug it: no window of the ruler holds a point
+    // 64 beside the bar, and together they show the picture of one window, each stretch
+    // once. A bar drag moves the pieces with the ruler, exactly. A handle drag takes the
+    // bar into the handle's window: at the press that window grows showing its own
+    // stretch alone, and only as the handle moves do the pieces empty (never hidden: on
+    // Wayland the one that took the press holds the pointer); after it the pieces hug
+    // again. The menu and a hide reach them too.
+    void whereTheCompositorPicksByRectanglesThePiecesHugTheBar() {
+        auto program = startProgram();
+        TForm1* f = Form1;
+        f->show();
+        f->moveFormTo(40 - f->ClientWidth() / 2, 30 - f->ClientHeight() / 2);
+        f->Rectangle1.Width = 1400;
+        f->memoriKak(rulerState.mojIro);
+        f->kakudoSet(45);
+        const auto screenOnBar = [&](double along, double across) {
+            const double a = f->Rectangle1.RotationAngle * M_PI / 180;
+            return QPointF(f->Left() + f->Rectangle1.X + along * std::cos(a) - across * std::sin(a),
+                           f->Top() + f->Rectangle1.Y + along * std::sin(a) + across * std::cos(a));
+        };
+        const auto held = [&] {
+            std::vector<const QWidget*> windows{f};
+            for (const TBarPiece* piece : f->pieceWindows())
+                if (piece->isVisible()) windows.push_back(piece);
+            int n = 0;
+            for (double along = 50; along < f->Rectangle1.Width; along += 50)
+                for (double across : {-64.0, 64.0 + f->Rectangle1.Height})
+                    for (const QWidget* w : windows)
+                        n += w->geometry().contains(screenOnBar(along, across).toPoint()) ? 1 : 0;
+            return n;
+        };
+        const QRect area(0, 0, 1920, 1080);
+        // What the screen shows of the ruler differs from its picture in one window.
+        const auto offOneWindow = [&](const QImage& one, QPoint by = {}) {
+            return differing(composed(*f, area.translated(by)), one, 8);
+        };
+        const auto shownOnce = [&](const TBarPiece* piece) {
+            return piece->isVisible() && !piece->isEmpty();
+        };
+        const QImage whole = composed(*f, area);
+        QVERIFY2(held() > 0, "one window holds points beside the bar");
+        f->setHugWithin(qm::kHugWithin);
+        const std::size_t pieces = f->pieceStarts().size();
+        QVERIFY2(pieces > 4, qPrintable(QString::number(pieces)));
+        QCOMPARE(held(), 0);
+        QCOMPARE(offOneWindow(whole), 0);
+
+        // A bar drag from a piece, as on Wayland, where the window under the pointer takes
+        // the press.
+        const QPointF from = screenOnBar(100, 25);
+        QWidget* pressed = nullptr;
+        for (const TBarPiece* piece : f->pieceWindows())
+            if (piece->isVisible() && piece->geometry().contains(from.toPoint()))
+                pressed = const_cast<TBarPiece*>(piece);
+        QVERIFY(pressed);
+        const QPointF pivot(f->Left() + f->Rectangle1.X, f->Top() + f->Rectangle1.Y);
+        const QPoint by(130, -20);
+        sendAt(pressed, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 5; ++i) {
+            sendAt(pressed, QEvent::MouseMove, from + by * i / 5, Qt::NoButton, Qt::LeftButton);
+            QCOMPARE(f->pieceStarts().size(), pieces);
+            QCOMPARE(held(), 0);
+            QCOMPARE(offOneWindow(whole, by * i / 5), 0);
+        }
+        sendAt(pressed, QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(QPointF(f->Left() + f->Rectangle1.X, f->Top() + f->Rectangle1.Y), pivot + by);
+        QCOMPARE(offOneWindow(whole, by), 0);
+
+        // A handle drag: handed over, then turned, then cut again.
+        const auto shown = f->pieceWindows();
+        const QPointF grip = QPointF(f->Left(), f->Top()) + handleCentre(*f);
+        sendAt(f, QEvent::MouseButtonPress, grip, Qt::LeftButton, Qt::LeftButton);
+        expectWindowHoldsTheRuler(*f);
+        QVERIFY(std::all_of(shown.begin(), shown.end(), shownOnce));
+        QCOMPARE(offOneWindow(whole, by), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(std::all_of(shown.begin(), shown.end(), shownOnce)); // until the handle moves
+        for (int i = 1; i <= 4; ++i) {
+            sendAt(f, QEvent::MouseMove, grip + QPointF(-40 * i, 30 * i), Qt::NoButton,
+                   Qt::LeftButton);
+            QVERIFY(std::all_of(shown.begin(), shown.end(),
+                                [](const TBarPiece* p) { return p->isVisible() && p->isEmpty(); }));
+            expectWindowHoldsTheRuler(*f);
+        }
+        sendAt(f, QEvent::MouseButtonRelease, grip + QPointF(-160, 120), Qt::LeftButton,
+               Qt::NoButton);
+        QCOMPARE(held(), 0);
+        f->setHugWithin(INFINITY);
+        const QImage turned = composed(*f, area);
+        f->setHugWithin(qm::kHugWithin);
+        QVERIFY(f->pieceStarts().size() > 4);
+        QCOMPARE(offOneWindow(turned), 0);
+
+        // The menu from a piece; a hidden ruler hides its pieces, and shows them again.
+        TBarPiece* piece = const_cast<TBarPiece*>(f->pieceWindows().front());
+        const QPointF onFirst = screenOnBar(30, 25);
+        sendAt(piece, QEvent::MouseButtonPress, onFirst, Qt::RightButton, Qt::RightButton);
+        QTRY_VERIFY(f->PopupMenu1->isVisible());
+        f->PopupMenu1->hide();
+        sendAt(piece, QEvent::MouseButtonRelease, onFirst, Qt::RightButton, Qt::NoButton);
+        f->hide();
+        for (const TBarPiece* p : f->pieceWindows())
+            QVERIFY(!p->isVisible());
+        f->show();
+        QCOMPARE(held(), 0);
+        QCOMPARE(offOneWindow(turned), 0);
     }
 
     void turningAtAFixedLengthResizesTheWindowOnceAtMost() {
