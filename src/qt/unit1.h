@@ -193,8 +193,8 @@ class TForm1 : public QWidget, public qm::RulerForm {
 
     // How near the bar its windows keep at rest: infinite, one window for the whole
     // ruler; finite (see qm::xwaylandPiecesHug), a long slanted bar in pieces, this
-    // window holding the last with the handle. During a drag the bar is in this window
-    // alone.
+    // window holding the last with the handle. During a handle drag the bar is in this
+    // window alone.
     void setHugWithin(double units);
     // Where each piece starts along the bar (the first at 0), and the windows of all but
     // the last, shown or not.
@@ -333,7 +333,8 @@ class TForm1 : public QWidget, public qm::RulerForm {
     std::optional<WindowDrag> windowDrag_;
     double hugWithin_ = INFINITY;
     std::vector<double> pieceStarts_{0};
-    std::vector<std::unique_ptr<TBarPiece>> pieces_; // kept once made (see TBarPiece)
+    // Kept once made, hidden when not needed: each has a watch on its X window's stacking.
+    std::vector<std::unique_ptr<TBarPiece>> pieces_;
     // Where this window's drawing of the bar starts. A handle drag takes the whole bar
     // into this window, which grows at the press showing its own stretch alone while the
     // pieces still show theirs; only at the handle's first motion does it show the whole
