@@ -103,6 +103,13 @@ void TForm1::handOverPieces() {
 }
 
 void TForm1::movePieces() {
+    // A stretch off the monitors has no window to move: laid anew, so that one coming
+    // onto them shows.
+    for (std::size_t k = 0; k + 1 < pieceStarts_.size() && k < pieces_.size(); ++k)
+        if (!pieces_[k]->isVisible()) {
+            layPieces();
+            return;
+        }
     for (const auto& piece : pieces_)
         if (piece->isVisible() && !piece->isEmpty())
             piece->move(placeOf(piece->viewport()).topLeft());
@@ -118,12 +125,21 @@ void TForm1::layPieces() {
         TBarPiece& piece = *pieces_[k];
         if (k < stretches) {
             const double from = pieceStarts_[k], to = pieceStarts_[k + 1];
-            piece.showStretch(qm::tightViewport(qm::barPiece(g, angle, from, to, false), angle),
-                              from, to);
+            qm::Viewport v = qm::tightViewport(qm::barPiece(g, angle, from, to, false), angle);
+            // A stretch off every monitor the ruler stands on needs no window.
+            const qm::RectI& d = g.desktop;
+            if (d.w > 0 && d.h > 0 &&
+                (v.rect.x >= d.x + d.w || d.x >= v.rect.x + v.rect.w || v.rect.y >= d.y + d.h ||
+                 d.y >= v.rect.y + v.rect.h))
+                v.rect.w = 0;
+            piece.showStretch(v, from, to);
         } else if (handleDrag_) {
             if (!handOverPending_) piece.empty(); // not hidden: it may hold the pointer
         } else {
             piece.hide();
         }
     }
+    // The handle over the bar's end, as in one window: a piece is mapped above the
+    // ruler's window.
+    if (stretches > 0 && isVisible()) raise();
 }

@@ -83,9 +83,11 @@ QImage composed(const TForm1& f, const QRect& area) {
     QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);
-    std::vector<const QWidget*> windows{&f};
+    // The ruler's own window, with the handle, above the pieces.
+    std::vector<const QWidget*> windows;
     for (const TBarPiece* piece : f.pieceWindows())
         windows.push_back(piece);
+    windows.push_back(&f);
     for (const QWidget* w : windows)
         if (w->isVisible())
             p.drawImage(w->geometry().topLeft() - area.topLeft(),
@@ -211,7 +213,8 @@ class RulerViewportTest : public QObject {
     // bar into the handle's window: at the press that window grows showing its own
     // stretch alone, and only as the handle moves do the pieces empty (never hidden: on
     // Wayland the one that took the press holds the pointer); after it the pieces hug
-    // again. The menu and a hide reach them too.
+    // again. The menu and a hide reach them too. A stretch off the screen has no window
+    // shown until a bar drag brings it on.
     void whereTheCompositorPicksByRectanglesThePiecesHugTheBar() {
         auto program = startProgram();
         TForm1* f = Form1;
@@ -311,6 +314,70 @@ class RulerViewportTest : public QObject {
         f->show();
         QCOMPARE(held(), 0);
         QCOMPARE(offOneWindow(turned), 0);
+
+        // With its zero point off the screen's top-left, then dragged onto it: the
+        // stretches that come onto the screen show during the drag.
+        f->moveFormTo(-300 - int(f->Rectangle1.X), -300 - int(f->Rectangle1.Y));
+        f->setHugWithin(qm::kHugWithin); // laid out there
+        // Stretches whose middle is on the screen but whose window is not shown; and
+        // those off it.
+        const auto stretches = [&](bool onScreen) {
+            const auto windows = f->pieceWindows();
+            int n = 0;
+            for (std::size_t k = 0; k + 1 < f->pieceStarts().size(); ++k) {
+                const double middle = (f->pieceStarts()[k] + f->pieceStarts()[k + 1]) / 2;
+                n += !windows[k]->isVisible() &&
+                     area.contains(screenOnBar(middle, 25).toPoint()) == onScreen;
+            }
+            return n;
+        };
+        QVERIFY(stretches(false) > 0);
+        QCOMPARE(stretches(true), 0);
+        const QPointF grab = screenOnBar(1200, 25);
+        QWidget* holder = nullptr;
+        for (const TBarPiece* p : f->pieceWindows())
+            if (p->isVisible() && p->geometry().contains(grab.toPoint()))
+                holder = const_cast<TBarPiece*>(p);
+        QVERIFY(holder);
+        sendAt(holder, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 1; i <= 4; ++i) {
+            sendAt(holder, QEvent::MouseMove, grab + QPointF(80 * i, 80 * i), Qt::NoButton,
+                   Qt::LeftButton);
+            QCOMPARE(stretches(true), 0);
+        }
+        sendAt(holder, QEvent::MouseButtonRelease, grab + QPointF(320, 320), Qt::LeftButton,
+               Qt::NoButton);
+    }
+
+    // At any length and angle, moved by the keys, the pieces and the handle's window show
+    // what one window shows on the monitor, and no piece stands off it. (A seam's
+    // aliased cut may give or take a pixel; a long turned bar's antialiased edge, drawn
+    // from another window's corner, comes a few levels off in places.)
+    void thePiecesShowWhatOneWindowShowsAtEveryLengthAndAngle() {
+        auto program = startProgram();
+        TForm1* f = Form1;
+        f->show();
+        const QRect screen(0, 0, 1920, 1080);
+        for (float length : {400.f, 1400.f, 6000.f})
+            for (float angle : {10.f, 45.f, 135.f, 200.f, 315.f, -30.f}) {
+                const QString at = QStringLiteral("%1 at %2").arg(length).arg(angle);
+                f->setHugWithin(qm::kHugWithin);
+                f->moveFormTo(300 - f->ClientWidth() / 2, 300 - f->ClientHeight() / 2);
+                f->Rectangle1.Width = length;
+                f->memoriKak(rulerState.mojIro);
+                f->kakudoSet(angle);
+                for (auto key : {qm::RulerKey::Right, qm::RulerKey::Down, qm::RulerKey::PageUp,
+                                 qm::RulerKey::Plus})
+                    f->rulerKey(key, true);
+                if (length >= 1400) QVERIFY2(f->pieceStarts().size() > 1, qPrintable(at));
+                for (const TBarPiece* piece : f->pieceWindows())
+                    if (piece->isVisible())
+                        QVERIFY2(piece->geometry().intersects(screen), qPrintable(at));
+                const QImage pieces = composed(*f, screen);
+                f->setHugWithin(INFINITY);
+                const int off = differing(pieces, composed(*f, screen), 16);
+                QVERIFY2(off <= 4, qPrintable(at + QStringLiteral(": %1 pixels off").arg(off)));
+            }
     }
 
     void turningAtAFixedLengthResizesTheWindowOnceAtMost() {
