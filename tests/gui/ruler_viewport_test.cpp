@@ -257,11 +257,15 @@ class RulerViewportTest : public QObject {
 
         // A bar drag from a piece, as on Wayland, where the window under the pointer takes
         // the press.
+        // The shown piece whose window holds a point of the screen, or null.
+        const auto pieceAt = [&](QPointF at) -> QWidget* {
+            for (const TBarPiece* piece : f->pieceWindows())
+                if (piece->isVisible() && piece->geometry().contains(at.toPoint()))
+                    return const_cast<TBarPiece*>(piece);
+            return nullptr;
+        };
         const QPointF from = screenOnBar(100, 25);
-        QWidget* pressed = nullptr;
-        for (const TBarPiece* piece : f->pieceWindows())
-            if (piece->isVisible() && piece->geometry().contains(from.toPoint()))
-                pressed = const_cast<TBarPiece*>(piece);
+        QWidget* pressed = pieceAt(from);
         QVERIFY(pressed);
         const QPointF pivot(f->Left() + f->Rectangle1.X, f->Top() + f->Rectangle1.Y);
         const QPoint by(130, -20);
@@ -334,10 +338,7 @@ class RulerViewportTest : public QObject {
         QVERIFY(stretches(false) > 0);
         QCOMPARE(stretches(true), 0);
         const QPointF grab = screenOnBar(1200, 25);
-        QWidget* holder = nullptr;
-        for (const TBarPiece* p : f->pieceWindows())
-            if (p->isVisible() && p->geometry().contains(grab.toPoint()))
-                holder = const_cast<TBarPiece*>(p);
+        QWidget* holder = pieceAt(grab);
         QVERIFY(holder);
         sendAt(holder, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
         for (int i = 1; i <= 4; ++i) {
