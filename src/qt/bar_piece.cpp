@@ -118,8 +118,11 @@ void TForm1::movePieces() {
 void TForm1::layPieces() {
     const std::size_t stretches = pieceStarts_.size() - 1; // the last is this window's
     if (stretches == 0 && pieces_.empty()) return;
-    const qm::RulerGeometry g = rulerGeometry();
+    // Only where there are stretches to lay: during a handle drag, at every motion, none.
+    const qm::RulerGeometry g = stretches > 0 ? rulerGeometry() : qm::RulerGeometry{};
     const float angle = Rectangle1.RotationAngle;
+    const qm::RectI& d = g.desktop;
+    const QRect monitors(d.x, d.y, d.w, d.h);
     for (std::size_t k = 0; k < std::max(stretches, pieces_.size()); ++k) {
         if (k == pieces_.size()) pieces_.push_back(std::make_unique<TBarPiece>(this));
         TBarPiece& piece = *pieces_[k];
@@ -127,10 +130,8 @@ void TForm1::layPieces() {
             const double from = pieceStarts_[k], to = pieceStarts_[k + 1];
             qm::Viewport v = qm::tightViewport(qm::barPiece(g, angle, from, to, false), angle);
             // A stretch off every monitor the ruler stands on needs no window.
-            const qm::RectI& d = g.desktop;
-            if (d.w > 0 && d.h > 0 &&
-                (v.rect.x >= d.x + d.w || d.x >= v.rect.x + v.rect.w || v.rect.y >= d.y + d.h ||
-                 d.y >= v.rect.y + v.rect.h))
+            if (!monitors.isEmpty() &&
+                !monitors.intersects(QRect(v.rect.x, v.rect.y, v.rect.w, v.rect.h)))
                 v.rect.w = 0;
             piece.showStretch(v, from, to);
         } else if (handleDrag_) {

@@ -204,10 +204,8 @@ void TForm1::geometryChanged(bool fit) {
                        ? qm::barPieceStarts(rulerGeometry(), Rectangle1.RotationAngle, kPieceCall,
                                             int(pieceStarts_.size()), hugWithin_)
                        : std::vector<double>{0};
-    const bool piecesShown = std::any_of(pieces_.begin(), pieces_.end(), [](const auto& piece) {
-        return piece->isVisible() && !piece->isEmpty();
-    });
-    if (handleDrag_ && piecesShown) {
+    const auto shown = [](const auto& piece) { return piece->isVisible() && !piece->isEmpty(); };
+    if (handleDrag_ && std::any_of(pieces_.begin(), pieces_.end(), shown)) {
         handOverPending_ = true; // this window first grows, showing what it showed
     } else {
         handOverPending_ = false;
