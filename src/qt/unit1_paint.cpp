@@ -330,12 +330,25 @@ void TForm1::paintRuler(QPainter& p, const qm::RectI& at, double from, double to
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    // A bar asked to be narrower than nothing (the handle within 25 units of the
-    // pivot) shows no face; the handle's own piece (the bar's pieces hold its end) none.
-    if (barShown() && from < double(Rectangle1.Width)) {
+    const auto h = handleRect();
+    const bool handleShown =
+        std::isfinite(h.x) && std::isfinite(h.y) && std::isfinite(h.w) && std::isfinite(h.h);
+    // The handle's box in whole units: the window with the handle alone draws there, the
+    // bar beneath it included, so that no piece lies over the handle however the windows
+    // are stacked.
+    const QRect handleBox =
+        handleShown ? QRect(QPoint(int(std::floor(h.x)) - 2, int(std::floor(h.y)) - 2),
+                            QPoint(int(std::ceil(h.x + h.w)) + 1, int(std::ceil(h.y + h.h)) + 1))
+                    : QRect();
+    const auto drawBar = [&](double from, double to, const QRegion& within) {
+        // A bar asked to be narrower than nothing (the handle within 25 units of the
+        // pivot) shows no face; the handle's own piece (the bar's pieces hold its end) none.
+        if (!barShown() || from >= double(Rectangle1.Width)) return;
         const QImage& layer = barLayer();
         const qreal dpr = layer.devicePixelRatio();
         p.save();
+        const bool clipped = !within.isEmpty();
+        if (clipped) p.setClipRegion(within);
         p.setTransform(barTransform(Rectangle1), true);
         // The layer's transparent border gives the turned edges their antialiasing
         // through the smooth transform, far cheaper than antialiased filling.
@@ -347,13 +360,22 @@ void TForm1::paintRuler(QPainter& p, const qm::RectI& at, double from, double to
             const double l = from > 0 ? from : -kBeyond;
             const double r =
                 to < double(Rectangle1.Width) ? to : double(Rectangle1.Width) + kBeyond;
-            p.setClipRect(QRectF(l, -kBeyond, r - l, double(Rectangle1.Height) + 2 * kBeyond));
+            p.setClipRect(QRectF(l, -kBeyond, r - l, double(Rectangle1.Height) + 2 * kBeyond),
+                          clipped ? Qt::IntersectClip : Qt::ReplaceClip);
         }
         p.drawImage(QPointF(-kLayerBorder / dpr, -kLayerBorder / dpr), layer);
         p.restore();
+    };
+    if (!withHandle) {
+        drawBar(from, to,
+                handleShown ? QRegion(QRect(at.x, at.y, at.w, at.h)).subtracted(handleBox)
+                            : QRegion());
+        return;
     }
-    const auto h = handleRect();
-    if (withHandle && std::isfinite(h.x) && std::isfinite(h.y)) {
+    drawBar(from, to, QRegion());
+    // The pieces' stretches, where they pass under the handle.
+    if (from > 0 && handleShown) drawBar(0, from, QRegion(handleBox));
+    if (handleShown) {
         const QRectF hr(h.x, h.y, h.w, h.h);
         p.setOpacity(Selection1.Opacity);
         const double d = std::min(hr.width(), hr.height());

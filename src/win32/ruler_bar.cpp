@@ -79,8 +79,11 @@ void TForm1::composeBar() {
 }
 
 void TForm1::drawBarTurned(std::uint32_t* px, int dibW, int dibH, const qm::RectI& v, double from,
-                           double to, std::vector<std::pair<int, int>>& spans) const {
+                           double to, std::vector<std::pair<int, int>>& spans,
+                           const RECT* only) const {
     const auto [s, c, sn, W, H, faceEnd, fill] = turnedBar();
+    // The bar's antialiased end belongs to the piece that ends there.
+    if (from > 0 && from * s >= W) return;
     const int fw = barImageW_, fh = barImageH_;
     const auto texel = [&](int x, int y) -> std::uint32_t {
         if (x < 0) x = 0;
@@ -93,14 +96,17 @@ void TForm1::drawBarTurned(std::uint32_t* px, int dibW, int dibH, const qm::Rect
     // is hard (the next piece goes on from it), the bar's own ends are antialiased.
     const bool cutFrom = from > 0, cutTo = std::isfinite(to) && to * s < W;
     const double uFrom = cutFrom ? from * s : -1, uTo = cutTo ? to * s : W + 1;
-    for (int y = 0; y < dibH; ++y) {
+    const int yFrom = only ? std::max(0, int(only->top)) : 0,
+              yTo = only ? std::min(dibH, int(only->bottom)) : dibH;
+    for (int y = yFrom; y < yTo; ++y) {
         // The pixel centres of this row, in bar pixels, at x = 0, and per step in x.
         const double fy = double(v.y) + (y + 0.5) / s - Rectangle1.Y;
         const double fx0 = double(v.x) + 0.5 / s - Rectangle1.X;
         const double u0 = (fx0 * c + fy * sn) * s, t0 = (-fx0 * sn + fy * c) * s;
         const double du = c, dt = -sn;
         // The columns where u lies in -1..W+1 and t in -1..H+1.
-        double lo = 0, hi = dibW - 1;
+        double lo = only ? std::max(0.0, double(only->left)) : 0,
+               hi = (only ? std::min(dibW, int(only->right)) : dibW) - 1.0;
         const auto within = [&](double start, double step, double from, double to) {
             if (std::abs(step) < 1e-12) {
                 if (start < from || start > to) hi = -1;
@@ -115,7 +121,10 @@ void TForm1::drawBarTurned(std::uint32_t* px, int dibW, int dibH, const qm::Rect
         within(t0, dt, -1, H + 1);
         if (!(lo <= hi)) continue;
         const int x0 = int(lo), x1 = int(hi) + 1;
-        spans[std::size_t(y)] = {x0, x1};
+        auto& span = spans[std::size_t(y)];
+        span = span.first < span.second
+                   ? std::pair<int, int>{std::min(span.first, x0), std::max(span.second, x1)}
+                   : std::pair<int, int>{x0, x1};
         std::uint32_t* out = px + std::size_t(y) * std::size_t(dibW);
         // Along the row in 16.16 fixed point: the sample point (pixel centre less half a
         // texel) and its steps.

@@ -448,22 +448,33 @@ void TForm1::render() {
                             std::size_t(x1 - x0) * 4);
         }
     }
-    barSpans_.assign(std::size_t(h), {0, 0});
-    if (barShown()) {
-        composeBar();
-        drawBarTurned(px, w, h, v, mainFrom_, INFINITY, barSpans_);
-    }
     const auto hr = handleRect();
     lastHandle_ = {0, 0, 0, 0};
     if (std::isfinite(hr.x) && std::isfinite(hr.y) && std::isfinite(hr.w) && std::isfinite(hr.h)) {
-        // The handle's box only, cut to the bitmap: GDI+ straight into the DIB's bits
-        // there, premultiplied, so per-pixel alpha is kept.
+        // The handle's box, cut to the bitmap.
         const RECT box{std::clamp(LONG(std::floor((hr.x - v.x) * scale_)) - 2, 0L, LONG(w)),
                        std::clamp(LONG(std::floor((hr.y - v.y) * scale_)) - 2, 0L, LONG(h)),
                        std::clamp(LONG(std::ceil((hr.x + hr.w - v.x) * scale_)) + 2, 0L, LONG(w)),
                        std::clamp(LONG(std::ceil((hr.y + hr.h - v.y) * scale_)) + 2, 0L, LONG(h))};
+        if (box.right > box.left && box.bottom > box.top) lastHandle_ = box;
+    }
+    POINT dst{LONG(std::lround((Left() + v.x) * scale_)),
+              LONG(std::lround((Top() + v.y) * scale_))};
+    handleOnScreen_ = lastHandle_;
+    OffsetRect(&handleOnScreen_, dst.x, dst.y);
+    barSpans_.assign(std::size_t(h), {0, 0});
+    if (barShown()) {
+        composeBar();
+        drawBarTurned(px, w, h, v, mainFrom_, INFINITY, barSpans_);
+        // The pieces before this window's own, where they pass under the handle.
+        if (mainFrom_ > 0 && !IsRectEmpty(&lastHandle_))
+            drawBarTurned(px, w, h, v, 0, mainFrom_, barSpans_, &lastHandle_);
+    }
+    {
+        const RECT box = lastHandle_;
         if (box.right > box.left && box.bottom > box.top) {
-            lastHandle_ = box;
+            // GDI+ straight into the DIB's bits there, premultiplied, so per-pixel alpha
+            // is kept.
             Gdiplus::Bitmap canvas(
                 box.right - box.left, box.bottom - box.top, w * 4, PixelFormat32bppPARGB,
                 reinterpret_cast<BYTE*>(px + std::size_t(box.top) * std::size_t(w) +
@@ -490,8 +501,6 @@ void TForm1::render() {
                              Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h), &fmt, &ink);
         }
     }
-    POINT dst{LONG(std::lround((Left() + v.x) * scale_)),
-              LONG(std::lround((Top() + v.y) * scale_))};
     SIZE size{w, h};
     // Recorded before the call: the system reports the place inside it.
     places_.asked({dst.x, dst.y, size.cx, size.cy});

@@ -106,6 +106,14 @@ void TForm1::renderPieces() {
         drawBarTurned(p.bits, w, h, v, p.from, p.to, p.spans);
         POINT dst{LONG(std::lround((Left() + v.x) * scale_)),
                   LONG(std::lround((Top() + v.y) * scale_))};
+        // Nothing where the ruler's own window draws the handle (and the bar beneath it).
+        RECT under;
+        const RECT mine{dst.x, dst.y, dst.x + w, dst.y + h};
+        if (IntersectRect(&under, &handleOnScreen_, &mine))
+            for (LONG y = under.top; y < under.bottom; ++y)
+                std::memset(p.bits + std::size_t(y - dst.y) * std::size_t(w) +
+                                std::size_t(under.left - dst.x),
+                            0, std::size_t(under.right - under.left) * 4);
         const SIZE size{w, h};
         timed(updateMs, [&] { handOver(p.hwnd, p.dc, dst, size, nullptr); });
         const bool showing = visible && !IsWindowVisible(p.hwnd);
@@ -194,4 +202,23 @@ std::uint32_t TForm1::shownPixelAt(qm::PointF p) const {
         if ((q >> 24) > (best >> 24)) best = q;
     }
     return best;
+}
+
+std::vector<TForm1::ShownBitmap> TForm1::shownBitmaps() const {
+    std::vector<ShownBitmap> out;
+    if (bits_)
+        out.push_back({{LONG(std::lround((Left() + viewport_.rect.x) * scale_)),
+                        LONG(std::lround((Top() + viewport_.rect.y) * scale_))},
+                       dibW_,
+                       dibH_,
+                       static_cast<const std::uint32_t*>(bits_)});
+    for (const auto& piece : pieces_)
+        if (piece && piece->hwnd && piece->bits && IsWindowVisible(piece->hwnd))
+            out.push_back({piece->placedAt, piece->w, piece->h, piece->bits});
+    return out;
+}
+
+void TForm1::setHugWithin(double units) {
+    hugWithin_ = units;
+    geometryChanged(true);
 }

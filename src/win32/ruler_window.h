@@ -299,9 +299,11 @@ class TForm1 : public qm::RulerForm {
     // The turned bar placed into a bitmap (top-down, `w` × `h`, showing `view` of the
     // form) by the program's own code, row by row over only the pixels it covers, from
     // `from` to `to` units along the bar (hard cuts there; the bar's own ends and sides
-    // antialiased); `spans` gets, per row, the columns drawn.
+    // antialiased); `spans` gets, per row, the columns drawn (joined to what it holds).
+    // With `only`, nothing outside that rectangle of the bitmap.
     void drawBarTurned(std::uint32_t* bits, int w, int h, const qm::RectI& view, double from,
-                       double to, std::vector<std::pair<int, int>>& spans) const;
+                       double to, std::vector<std::pair<int, int>>& spans,
+                       const RECT* only = nullptr) const;
     // A long bar at a slant is shown in pieces, one layered window each (owned by the
     // ruler's window, passing their mouse input to it): the system's update costs per
     // pixel of a window's area, and the bar's bounding box is mostly empty. The ruler's
@@ -332,6 +334,10 @@ class TForm1 : public qm::RulerForm {
     // Per DIB row, the columns the last frame's bar covered: all that is cleared next.
     std::vector<std::pair<int, int>> barSpans_;
     RECT lastHandle_{0, 0, 0, 0};
+    // The handle's box on the screen, device pixels: the ruler's own window alone draws
+    // there, the bar beneath the handle included, so that however the system stacks the
+    // pieces (wine need not hand their order on to X) none lies over the handle.
+    RECT handleOnScreen_{0, 0, 0, 0};
 
   public:
     // The bar drawn plainly (each pixel the average of 4 × 4 point samples) into a
@@ -351,6 +357,16 @@ class TForm1 : public qm::RulerForm {
     }
     // A pixel of the ruler as shown, whichever of its windows holds the form point.
     std::uint32_t shownPixelAt(qm::PointF p) const;
+    // What each shown window of the ruler hands the system: where it stands on the
+    // screen, its size and its premultiplied pixels (the ruler's own window first).
+    struct ShownBitmap {
+        POINT at;
+        int w, h;
+        const std::uint32_t* bits;
+    };
+    std::vector<ShownBitmap> shownBitmaps() const;
+    // How near the bar its windows keep at rest (see qm::barPiecesHug), laid out anew.
+    void setHugWithin(double units);
     // The face's bitmap in device pixels (0 × 0 before there is one).
     SIZE faceBitmapSize() const;
     int dibHeight() const { return dibH_; }

@@ -68,6 +68,8 @@ const char* const kBefore[] = {
 #include "ruler_viewport_expected.inc"
 };
 
+#include "bar_pieces_cases.inc"
+
 // A mouse event for a window given at a point of the screen.
 void sendAt(QWidget* w, QEvent::Type type, QPointF global, Qt::MouseButton b,
             Qt::MouseButtons held) {
@@ -78,16 +80,16 @@ void sendAt(QWidget* w, QEvent::Type type, QPointF global, Qt::MouseButton b,
 }
 
 // The ruler's windows as the screen shows them, composed over nothing, in the
-// rectangle `area` of the screen.
-QImage composed(const TForm1& f, const QRect& area) {
+// rectangle `area` of the screen: the ruler's own window, with the handle, above the
+// pieces, or below them where `ownWindowLast` is false.
+QImage composed(const TForm1& f, const QRect& area, bool ownWindowLast = true) {
     QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);
-    // The ruler's own window, with the handle, above the pieces.
     std::vector<const QWidget*> windows;
     for (const TBarPiece* piece : f.pieceWindows())
         windows.push_back(piece);
-    windows.push_back(&f);
+    windows.insert(ownWindowLast ? windows.end() : windows.begin(), &f);
     for (const QWidget* w : windows)
         if (w->isVisible())
             p.drawImage(w->geometry().topLeft() - area.topLeft(),
@@ -359,22 +361,26 @@ class RulerViewportTest : public QObject {
         TForm1* f = Form1;
         f->show();
         const QRect screen(0, 0, 1920, 1080);
-        for (float length : {400.f, 1400.f, 6000.f})
-            for (float angle : {10.f, 45.f, 135.f, 200.f, 315.f, -30.f}) {
+        for (float length : kBarPieceLengths)
+            for (float angle : kBarPieceAngles) {
                 const QString at = QStringLiteral("%1 at %2").arg(length).arg(angle);
                 f->setHugWithin(qm::kHugWithin);
                 f->moveFormTo(300 - f->ClientWidth() / 2, 300 - f->ClientHeight() / 2);
                 f->Rectangle1.Width = length;
                 f->memoriKak(rulerState.mojIro);
                 f->kakudoSet(angle);
-                for (auto key : {qm::RulerKey::Right, qm::RulerKey::Down, qm::RulerKey::PageUp,
-                                 qm::RulerKey::Plus})
+                for (auto key : kBarPieceKeys)
                     f->rulerKey(key, true);
                 if (length >= 1400) QVERIFY2(f->pieceStarts().size() > 1, qPrintable(at));
                 for (const TBarPiece* piece : f->pieceWindows())
                     if (piece->isVisible())
                         QVERIFY2(piece->geometry().intersects(screen), qPrintable(at));
                 const QImage pieces = composed(*f, screen);
+                // However the compositor stacks them: no piece draws over the handle.
+                const int stacked = differing(pieces, composed(*f, screen, false), 0);
+                QVERIFY2(stacked == 0, qPrintable(at + QStringLiteral(": %1 pixels off with the "
+                                                                      "pieces above")
+                                                           .arg(stacked)));
                 f->setHugWithin(INFINITY);
                 const int off = differing(pieces, composed(*f, screen), 16);
                 QVERIFY2(off <= 4, qPrintable(at + QStringLiteral(": %1 pixels off").arg(off)));

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -493,6 +495,78 @@ TEST_F(Win32Ruler, WhereTheCompositorPicksByRectanglesThePiecesHugTheBar) {
     }
     SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", nullptr);
     SetEnvironmentVariableW(L"WAYLAND_DISPLAY", nullptr);
+}
+
+#include "bar_pieces_cases.inc"
+
+// What the ruler's windows show together on the 1920 × 1080 screen, the ruler's own
+// window composed last, and at how many pixels more than one of them draws.
+struct ComposedRuler {
+    std::vector<std::uint32_t> pixels;
+    int drawnTwice = 0;
+};
+ComposedRuler composed(const TForm1* f) {
+    constexpr int W = 1920, H = 1080;
+    ComposedRuler out{std::vector<std::uint32_t>(std::size_t(W) * H, 0), 0};
+    std::vector<std::uint8_t> drawers(out.pixels.size(), 0);
+    auto shown = f->shownBitmaps();
+    std::rotate(shown.begin(), shown.begin() + 1, shown.end());
+    for (const auto& b : shown)
+        for (int y = std::max(0, -int(b.at.y)); y < b.h && b.at.y + y < H; ++y)
+            for (int x = std::max(0, -int(b.at.x)); x < b.w && b.at.x + x < W; ++x) {
+                const std::uint32_t src = b.bits[std::size_t(y) * std::size_t(b.w) + x];
+                if (!(src >> 24)) continue;
+                const std::size_t i = std::size_t(b.at.y + y) * W + std::size_t(b.at.x + x);
+                if (drawers[i]++) ++out.drawnTwice;
+                std::uint32_t& dst = out.pixels[i];
+                const std::uint32_t keep = 255 - (src >> 24);
+                std::uint32_t over = 0;
+                for (int k = 0; k < 32; k += 8)
+                    over |= std::min(255u, ((src >> k) & 0xFF) + ((dst >> k) & 0xFF) * keep / 255)
+                            << k;
+                dst = over;
+            }
+    return out;
+}
+
+// The pieces that hug a long slanted bar show what the fewest windows show, and no two
+// of the ruler's windows draw the same pixel: under wine the system's stacking of them
+// need not reach the X server (a piece may lie above the handle's window there), so
+// their order must not matter. The same cases as the Qt build's.
+TEST_F(Win32Ruler, ThePiecesShowWhatFewerWindowsShowAtEveryLengthAndAngle) {
+    for (float length : kBarPieceLengths)
+        for (float angle : kBarPieceAngles) {
+            SCOPED_TRACE(testing::Message() << length << " at " << angle);
+            f->setHugWithin(qm::kHugWithin);
+            f->moveFormTo(300 - f->ClientWidth() / 2, 300 - f->ClientHeight() / 2);
+            f->Rectangle1.Width = length;
+            f->memoriKak(rulerState.mojIro);
+            f->kakudoSet(angle);
+            for (auto key : kBarPieceKeys)
+                f->rulerKey(key, true);
+            pump();
+            if (length >= 1400) {
+                EXPECT_GE(f->extraPieces(), 1);
+            }
+            const ComposedRuler hugging = composed(f);
+            f->setHugWithin(INFINITY);
+            pump();
+            const ComposedRuler fewest = composed(f);
+            EXPECT_EQ(hugging.drawnTwice, 0);
+            EXPECT_EQ(fewest.drawnTwice, 0);
+            int off = 0, drawn = 0;
+            for (std::size_t i = 0; i < hugging.pixels.size(); ++i) {
+                const std::uint32_t p = hugging.pixels[i], q = fewest.pixels[i];
+                drawn += q ? 1 : 0;
+                for (int k = 0; k < 32; k += 8)
+                    if (std::abs(int((p >> k) & 0xFF) - int((q >> k) & 0xFF)) > 16) {
+                        ++off;
+                        break;
+                    }
+            }
+            EXPECT_GT(drawn, 1000);
+            EXPECT_LE(off, 4);
+        }
 }
 
 // Moves of the handle inside the window's room keep the window's size (and bitmap);
