@@ -48,6 +48,11 @@ void TForm1::renderPieces() {
             // window that took the press until the button is up, and with that window
             // gone the drag would hear no more motion.
             std::memset(p->bits, 0, std::size_t(p->w) * std::size_t(p->h) * 4);
+            // One pixel all but transparent: wine cuts a layered window's X shape to its
+            // pixels that are not transparent and draws inside that shape only, so a
+            // bitmap transparent throughout leaves the window's old pixels in place, and a
+            // compositor that takes an empty shape for none (mutter) goes on showing them.
+            p->bits[0] = 0x01000000u;
             p->spans.clear();
             p->drawnAt = {-1, -1};
             handOver(p->hwnd, p->dc, p->placedAt, {p->w, p->h}, nullptr);

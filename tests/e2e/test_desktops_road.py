@@ -44,6 +44,7 @@ class DesktopRoads:
     minimises = True  # the manager keeps a window minimised, with a way back
     minimise_fault = None  # a fault not yet mended that stops the minimise road
     slanted_fault = None  # a fault not yet mended that stops the slanted modifier drag
+    held_drag_fault = None  # a fault not yet mended that stops the held slanted handle drag
 
     def setUp(self):
         super().setUp()
@@ -172,6 +173,37 @@ class DesktopRoads:
         self.session.xdotool("key", "--delay", "100", "Down", "Down", "Down", "Down", "Down",
                              "Down", "Return")
         self.assertEqual(program.wait(20), 0)
+
+    def test_a_handle_drag_from_a_long_slanted_bar_shows_it_once(self):
+        # A long bar at a slant, which rests in pieces where the compositor picks windows
+        # by their rectangles; then the handle pressed and drawn back along it, and held.
+        if self.held_drag_fault:
+            self.skipTest(self.held_drag_fault)
+        program = self.start()
+        pivot = self.centre
+        self.bar_at(pivot, name=f"{self.desktop}-start-slanted")
+        far = (pivot[0] + 600, pivot[1] + 300)
+        self.drag((pivot[0] + 325, pivot[1] + 25), far)
+        angle = math.degrees(math.atan2(300, 600))
+        self.bar_at(pivot, angle, name=f"{self.desktop}-slanted")
+        # The bar's colour there at rest, over the same desktop.
+        near_zero = tuple(map(round, bar_point(100, BAR_PLAIN, angle, pivot)))
+        plain = self.session.pixel(*near_zero)
+        back = (pivot[0] + 240, pivot[1] + 120)  # the loupe beside it stays clear of 600
+        self.pointer_to(*far)
+        self.session.xdotool("sleep", 0.3, "mousedown", 1)
+        for i in range(1, 11):
+            self.session.xdotool("mousemove", round(far[0] + (back[0] - far[0]) * i / 10),
+                                 round(far[1] + (back[1] - far[1]) * i / 10), "sleep", 0.03)
+        # Held there: the bar once, at its colour, and nothing of it left where it ended.
+        def once():
+            s = self.session.screenshot(f"{self.desktop}-held")
+            return (near(s.pixel(*near_zero), plain, 12)
+                    and not green(s.pixel(*map(round, bar_point(600, BAR_PLAIN, angle, pivot)))))
+        # (A failure's picture shows the drag held: the session ends with it.)
+        wait_for(once, what="the bar shown once, shortened, while the handle is held")
+        self.session.xdotool("mouseup", 1)
+        program.kill()
 
     def focused_full_screen_window(self):
         """A window goes full screen (a video, a presentation) and is clicked."""
@@ -414,6 +446,15 @@ WESTON_FIRST_FRAME_AT_NEXT_REPAINT = (
     "comes only with weston's next repaint")
 
 
+# Read in wine's source (its X11 driver's surface flush) and seen in the held drag's
+# picture: the handle drawn at every step of its path, and the bar's old stretch kept.
+WINE_DRAWS_INSIDE_ITS_SHAPE_ONLY = (
+    "wine cuts a layered window's X shape to its pixels that are not transparent and then "
+    "draws inside that shape only, so pixels that turn transparent keep their old colour in "
+    "the window; weston shows the window's whole buffer, so during a drag the handle and "
+    "the bar leave trails")
+
+
 class WindowsUnderWeston(WindowsRoads, E2ETest):
     """Quillmark.exe under weston. Wine maps its unmanaged ruler and hands it its first
     frame in one step, which loses weston's race for it in most starts: the ruler is
@@ -423,6 +464,7 @@ class WindowsUnderWeston(WindowsRoads, E2ETest):
     desktop = "weston"
     full_screen_fault = QtUnderWeston.full_screen_fault
     started_over_full_screen_fault = full_screen_fault
+    held_drag_fault = WINE_DRAWS_INSIDE_ITS_SHAPE_ONLY
     minimises = False  # weston's shell keeps no window minimised
 
     def start(self):
