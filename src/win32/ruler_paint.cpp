@@ -470,36 +470,33 @@ void TForm1::render() {
         if (mainFrom_ > 0 && !IsRectEmpty(&lastHandle_))
             drawBarTurned(px, w, h, v, 0, mainFrom_, barSpans_, &lastHandle_);
     }
-    {
-        const RECT box = lastHandle_;
-        if (box.right > box.left && box.bottom > box.top) {
-            // GDI+ straight into the DIB's bits there, premultiplied, so per-pixel alpha
-            // is kept.
-            Gdiplus::Bitmap canvas(
-                box.right - box.left, box.bottom - box.top, w * 4, PixelFormat32bppPARGB,
-                reinterpret_cast<BYTE*>(px + std::size_t(box.top) * std::size_t(w) +
-                                        std::size_t(box.left)));
-            Gdiplus::Graphics g(&canvas);
-            g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-            g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
-            g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-            g.TranslateTransform(float(-box.left), float(-box.top));
-            g.ScaleTransform(float(scale_), float(scale_));
-            g.TranslateTransform(float(-v.x), float(-v.y));
-            const float d = std::min(hr.w, hr.h);
-            Gdiplus::SolidBrush disc(withOpacity(Circle1Fill, Selection1.Opacity));
-            g.FillEllipse(&disc, hr.x + hr.w / 2 - d / 2, hr.y + hr.h / 2 - d / 2, d, d);
-            const Gdiplus::Font* f = cachedFont(lblKakudo.Font);
-            Gdiplus::StringFormat fmt;
-            fmt.SetAlignment(Gdiplus::StringAlignmentNear);
-            fmt.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-            Gdiplus::SolidBrush ink(withOpacity(lblKakudo.Color, Selection1.Opacity));
-            const std::wstring text = wide(lblKakudo.Text);
-            g.SetClip(Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h), Gdiplus::CombineModeIntersect);
-            if (f)
-                g.DrawString(text.c_str(), int(text.size()), f,
-                             Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h), &fmt, &ink);
-        }
+    if (const RECT box = lastHandle_; !IsRectEmpty(&box)) {
+        // GDI+ straight into the DIB's bits there, premultiplied, so per-pixel alpha
+        // is kept.
+        Gdiplus::Bitmap canvas(box.right - box.left, box.bottom - box.top, w * 4,
+                               PixelFormat32bppPARGB,
+                               reinterpret_cast<BYTE*>(px + std::size_t(box.top) * std::size_t(w) +
+                                                       std::size_t(box.left)));
+        Gdiplus::Graphics g(&canvas);
+        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        g.TranslateTransform(float(-box.left), float(-box.top));
+        g.ScaleTransform(float(scale_), float(scale_));
+        g.TranslateTransform(float(-v.x), float(-v.y));
+        const float d = std::min(hr.w, hr.h);
+        Gdiplus::SolidBrush disc(withOpacity(Circle1Fill, Selection1.Opacity));
+        g.FillEllipse(&disc, hr.x + hr.w / 2 - d / 2, hr.y + hr.h / 2 - d / 2, d, d);
+        const Gdiplus::Font* f = cachedFont(lblKakudo.Font);
+        Gdiplus::StringFormat fmt;
+        fmt.SetAlignment(Gdiplus::StringAlignmentNear);
+        fmt.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+        Gdiplus::SolidBrush ink(withOpacity(lblKakudo.Color, Selection1.Opacity));
+        const std::wstring text = wide(lblKakudo.Text);
+        g.SetClip(Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h), Gdiplus::CombineModeIntersect);
+        if (f)
+            g.DrawString(text.c_str(), int(text.size()), f, Gdiplus::RectF(hr.x, hr.y, hr.w, hr.h),
+                         &fmt, &ink);
     }
     SIZE size{w, h};
     // Recorded before the call: the system reports the place inside it.

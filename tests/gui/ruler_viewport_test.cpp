@@ -364,13 +364,7 @@ class RulerViewportTest : public QObject {
         for (float length : kBarPieceLengths)
             for (float angle : kBarPieceAngles) {
                 const QString at = QStringLiteral("%1 at %2").arg(length).arg(angle);
-                f->setHugWithin(qm::kHugWithin);
-                f->moveFormTo(300 - f->ClientWidth() / 2, 300 - f->ClientHeight() / 2);
-                f->Rectangle1.Width = length;
-                f->memoriKak(rulerState.mojIro);
-                f->kakudoSet(angle);
-                for (auto key : kBarPieceKeys)
-                    f->rulerKey(key, true);
+                layBarPieceCase(*f, length, angle);
                 if (length >= 1400) QVERIFY2(f->pieceStarts().size() > 1, qPrintable(at));
                 for (const TBarPiece* piece : f->pieceWindows())
                     if (piece->isVisible())

@@ -537,13 +537,7 @@ TEST_F(Win32Ruler, ThePiecesShowWhatFewerWindowsShowAtEveryLengthAndAngle) {
     for (float length : kBarPieceLengths)
         for (float angle : kBarPieceAngles) {
             SCOPED_TRACE(testing::Message() << length << " at " << angle);
-            f->setHugWithin(qm::kHugWithin);
-            f->moveFormTo(300 - f->ClientWidth() / 2, 300 - f->ClientHeight() / 2);
-            f->Rectangle1.Width = length;
-            f->memoriKak(rulerState.mojIro);
-            f->kakudoSet(angle);
-            for (auto key : kBarPieceKeys)
-                f->rulerKey(key, true);
+            layBarPieceCase(*f, length, angle);
             pump();
             if (length >= 1400) {
                 EXPECT_GE(f->extraPieces(), 1);
