@@ -56,6 +56,10 @@ bool sessionKeepsMinimised(std::string_view currentDesktops, bool waylandSession
     return !waylandSession || !currentDesktops.empty();
 }
 
+bool showsPixelsOutsideTheShape(std::string_view currentDesktops, bool waylandSession) {
+    return waylandSession && currentDesktops.empty();
+}
+
 bool taskWindowMappedAllAlong(std::string_view currentDesktops) {
     while (!currentDesktops.empty()) {
         const auto colon = currentDesktops.find(':');

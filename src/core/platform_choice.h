@@ -57,6 +57,15 @@ bool managerMinimises(std::string_view windowManagerName);
 // managerMinimises). There the ruler stays rather than hide for good.
 bool sessionKeepsMinimised(std::string_view currentDesktops, bool waylandSession);
 
+// Whether the session's compositor shows an X window's whole picture, whatever its
+// bounding shape, as far as Quillmark.exe under wine can tell: as weston does, whose
+// session is taken for one on Wayland that names no desktop (see sessionKeepsMinimised).
+// Wine cuts a layered window's shape to its pixels that are not transparent and draws
+// only inside it, so there a pixel that turns transparent keeps its old colour unless
+// it is first handed over all but transparent (KWin's and mutter's compositors cut the
+// picture to the shape; mutter takes an empty shape for none).
+bool showsPixelsOutsideTheShape(std::string_view currentDesktops, bool waylandSession);
+
 // Whether Quillmark.exe, under wine, keeps its task-bar window (the owner of its other
 // windows) mapped all along, as one fully transparent pixel, rather than only while the
 // program is minimised: on GNOME's desktop (named in XDG_CURRENT_DESKTOP, a list split

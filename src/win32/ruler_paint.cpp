@@ -179,12 +179,44 @@ bool replaceDib(HDC dc, int w, int h, HBITMAP& dib, HGDIOBJ& first, void*& bits)
 }
 
 // Clears, row by row, the columns a frame drew (the next frame draws anew).
-void clearSpans(std::uint32_t* bits, int w, int h, const std::vector<std::pair<int, int>>& spans) {
+namespace {
+void clearRow(std::uint32_t* row, int n, bool faint) {
+    if (!faint) {
+        std::fill_n(row, n, 0u);
+        return;
+    }
+    for (std::uint32_t* end = row + n; row < end; ++row)
+        *row = *row ? kFaint : 0;
+}
+} // namespace
+
+void clearSpans(std::uint32_t* bits, int w, int h, const std::vector<std::pair<int, int>>& spans,
+                bool faint) {
     for (std::size_t y = 0; y < spans.size() && y < std::size_t(h); ++y) {
         const auto [x0, x1] = spans[y];
-        if (x1 > x0)
-            std::memset(bits + y * std::size_t(w) + std::size_t(x0), 0, std::size_t(x1 - x0) * 4);
+        if (x1 > x0) clearRow(bits + y * std::size_t(w) + std::size_t(x0), x1 - x0, faint);
     }
+}
+
+void clearRect(std::uint32_t* bits, int w, int h, const RECT& area, bool faint) {
+    const LONG x0 = std::max(area.left, 0L), x1 = std::min(area.right, LONG(w));
+    if (x1 <= x0) return;
+    for (LONG y = std::max(area.top, 0L); y < std::min(area.bottom, LONG(h)); ++y)
+        clearRow(bits + std::size_t(y) * std::size_t(w) + std::size_t(x0), int(x1 - x0), faint);
+}
+
+int unfaint(std::uint32_t* bits, int w, int h, const RECT& area) {
+    int n = 0;
+    const LONG x0 = std::max(area.left, 0L), x1 = std::min(area.right, LONG(w));
+    for (LONG y = std::max(area.top, 0L); y < std::min(area.bottom, LONG(h)); ++y)
+        for (std::uint32_t *p = bits + std::size_t(y) * std::size_t(w) + std::size_t(x0),
+                           *end = p + std::max(0L, x1 - x0);
+             p < end; ++p)
+            if (*p == kFaint) {
+                *p = 0;
+                ++n;
+            }
+    return n;
 }
 
 // Hands a premultiplied bitmap to a layered window standing at `dst`.
@@ -420,9 +452,9 @@ void TForm1::render() {
     }
     // Only what the ruler covered and now covers is drawn and handed over, unless the
     // window moved within the form or changed its size.
-    bool whole = v.x != drawnAt_.x || v.y != drawnAt_.y;
+    bool whole = v.x != drawnAt_.x || v.y != drawnAt_.y, fresh = false;
     if (w != dibW_ || h != dibH_) {
-        whole = true;
+        whole = fresh = true;
         if (!replaceDib(memDC_, w, h, dib_, oldBitmap_, bits_)) return;
         dibW_ = w;
         dibH_ = h;
@@ -434,19 +466,17 @@ void TForm1::render() {
     lastCover_ = now;
     if (dirty.right <= dirty.left || dirty.bottom <= dirty.top) return;
     auto* px = static_cast<std::uint32_t*>(bits_);
-    if (whole) {
-        std::memset(px, 0, std::size_t(w) * std::size_t(h) * 4);
+    // Where the compositor shows what wine leaves outside the shape, what the last frame
+    // drew is first handed over all but transparent (see settles_); a new bitmap's
+    // window may hold anything.
+    if (whole && fresh && settles_) {
+        std::fill_n(px, std::size_t(w) * std::size_t(h), kFaint);
+    } else if (whole) {
+        clearRect(px, w, h, {0, 0, w, h}, settles_);
     } else {
         // Only what the last frame drew: the bar's spans and the handle's box.
-        clearSpans(px, w, h, barSpans_);
-        for (LONG y = std::max(lastHandle_.top, 0L); y < std::min(lastHandle_.bottom, LONG(h));
-             ++y) {
-            const LONG x0 = std::max(lastHandle_.left, 0L),
-                       x1 = std::min(lastHandle_.right, LONG(w));
-            if (x1 > x0)
-                std::memset(px + std::size_t(y) * std::size_t(w) + std::size_t(x0), 0,
-                            std::size_t(x1 - x0) * 4);
-        }
+        clearSpans(px, w, h, barSpans_, settles_);
+        clearRect(px, w, h, lastHandle_, settles_);
     }
     const auto hr = handleRect();
     lastHandle_ = {0, 0, 0, 0};
@@ -502,7 +532,12 @@ void TForm1::render() {
     // Recorded before the call: the system reports the place inside it.
     places_.asked({dst.x, dst.y, size.cx, size.cy});
     shownSize_ = size;
-    timed(updateMs, [&] { handOver(hwnd, memDC_, dst, size, &dirty); });
+    timed(updateMs, [&] {
+        handOver(hwnd, memDC_, dst, size, &dirty);
+        // Then out of the shape, where clicks pass to the window below.
+        lastFaintPixels = settles_ ? unfaint(px, w, h, dirty) : 0;
+        if (lastFaintPixels > 0) handOver(hwnd, memDC_, dst, size, &dirty);
+    });
     ++frames;
     renderPieces();
 }

@@ -32,7 +32,17 @@ template <class F> void timed(double& ms, F&& f) {
 }
 
 bool replaceDib(HDC dc, int w, int h, HBITMAP& dib, HGDIOBJ& first, void*& bits);
-void clearSpans(std::uint32_t* bits, int w, int h, const std::vector<std::pair<int, int>>& spans);
+// A premultiplied pixel all but transparent (black at 1/255): inside wine's shape of a
+// layered window, invisible.
+inline constexpr std::uint32_t kFaint = 0x01000000u;
+// Takes away what was drawn in the columns of each row that `spans` holds: transparent,
+// or with `faint` each pixel that was drawn all but transparent (see TForm1::settles_).
+void clearSpans(std::uint32_t* bits, int w, int h, const std::vector<std::pair<int, int>>& spans,
+                bool faint = false);
+// The same inside `area` of the bitmap (rows `w` wide, `h` of them).
+void clearRect(std::uint32_t* bits, int w, int h, const RECT& area, bool faint);
+// Makes every kFaint pixel inside `area` transparent; how many there were.
+int unfaint(std::uint32_t* bits, int w, int h, const RECT& area);
 void handOver(HWND hwnd, HDC dc, POINT dst, SIZE size, const RECT* dirty);
 
 std::string shortAngle(float k);

@@ -47,12 +47,15 @@ void TForm1::renderPieces() {
             // Emptied, not hidden: on Wayland the compositor holds the pointer to the
             // window that took the press until the button is up, and with that window
             // gone the drag would hear no more motion.
-            std::memset(p->bits, 0, std::size_t(p->w) * std::size_t(p->h) * 4);
-            // One pixel all but transparent: wine cuts a layered window's X shape to its
-            // pixels that are not transparent and draws inside that shape only, so a
-            // bitmap transparent throughout leaves the window's old pixels in place, and a
-            // compositor that takes an empty shape for none (mutter) goes on showing them.
-            p->bits[0] = 0x01000000u;
+            // Wine cuts a layered window's X shape to its pixels that are not transparent
+            // and draws inside that shape only, so a bitmap transparent throughout would
+            // leave the window's old pixels in place, and a compositor that takes an empty
+            // shape for none (mutter) would go on showing them: one pixel stays all but
+            // transparent, and where the compositor shows what lies outside the shape so
+            // does each that was drawn (the press holds the pointer till the drag's end,
+            // when the piece is drawn anew or hidden).
+            clearRect(p->bits, p->w, p->h, {0, 0, p->w, p->h}, settles_);
+            p->bits[0] = kFaint;
             p->spans.clear();
             p->drawnAt = {-1, -1};
             handOver(p->hwnd, p->dc, p->placedAt, {p->w, p->h}, nullptr);
@@ -93,9 +96,9 @@ void TForm1::renderPieces() {
         const int h = std::max(1, int(std::ceil(v.h * scale_)));
         if (!p.dc) p.dc = CreateCompatibleDC(nullptr);
         if (!p.dc) continue;
-        bool whole = v.x != p.drawnAt.x || v.y != p.drawnAt.y;
+        bool whole = v.x != p.drawnAt.x || v.y != p.drawnAt.y, fresh = false;
         if (w != p.w || h != p.h || !p.dib) {
-            whole = true;
+            whole = fresh = true;
             void* bits = nullptr;
             if (!replaceDib(p.dc, w, h, p.dib, p.oldBitmap, bits)) continue;
             p.bits = static_cast<std::uint32_t*>(bits);
@@ -103,10 +106,13 @@ void TForm1::renderPieces() {
             p.h = h;
         }
         p.drawnAt = {v.x, v.y};
-        if (whole)
-            std::memset(p.bits, 0, std::size_t(w) * std::size_t(h) * 4);
+        // As for the ruler's own window.
+        if (whole && fresh && settles_)
+            std::fill_n(p.bits, std::size_t(w) * std::size_t(h), kFaint);
+        else if (whole)
+            clearRect(p.bits, w, h, {0, 0, w, h}, settles_);
         else
-            clearSpans(p.bits, w, h, p.spans);
+            clearSpans(p.bits, w, h, p.spans, settles_);
         p.spans.assign(std::size_t(h), {0, 0});
         drawBarTurned(p.bits, w, h, v, p.from, p.to, p.spans);
         POINT dst{LONG(std::lround((Left() + v.x) * scale_)),
@@ -114,13 +120,16 @@ void TForm1::renderPieces() {
         // Nothing where the ruler's own window draws the handle (and the bar beneath it).
         RECT under;
         const RECT mine{dst.x, dst.y, dst.x + w, dst.y + h};
-        if (IntersectRect(&under, &handleOnScreen_, &mine))
-            for (LONG y = under.top; y < under.bottom; ++y)
-                std::memset(p.bits + std::size_t(y - dst.y) * std::size_t(w) +
-                                std::size_t(under.left - dst.x),
-                            0, std::size_t(under.right - under.left) * 4);
+        if (IntersectRect(&under, &handleOnScreen_, &mine)) {
+            OffsetRect(&under, -dst.x, -dst.y);
+            clearRect(p.bits, w, h, under, settles_);
+        }
         const SIZE size{w, h};
-        timed(updateMs, [&] { handOver(p.hwnd, p.dc, dst, size, nullptr); });
+        timed(updateMs, [&] {
+            handOver(p.hwnd, p.dc, dst, size, nullptr);
+            if (settles_ && unfaint(p.bits, w, h, {0, 0, w, h}) > 0)
+                handOver(p.hwnd, p.dc, dst, size, nullptr);
+        });
         const bool showing = visible && !IsWindowVisible(p.hwnd);
         const bool moved = showing || dst.x != p.placedAt.x || dst.y != p.placedAt.y;
         p.placedAt = dst;

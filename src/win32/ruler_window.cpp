@@ -135,6 +135,9 @@ TForm1::TForm1() {
     const bool mapped = qm::underWine() && qm::taskWindowMappedAllAlong(
                                                qm::win::environmentValue(L"XDG_CURRENT_DESKTOP"));
     if (qm::underWine() && qm::barPiecesHug(qm::win::waylandSession())) hugWithin_ = qm::kHugWithin;
+    settles_ = qm::underWine() &&
+               qm::showsPixelsOutsideTheShape(qm::win::environmentValue(L"XDG_CURRENT_DESKTOP"),
+                                              qm::win::waylandSession());
     owner = mapped ? CreateWindowExW(WS_EX_LAYERED, kOwnerClassName, L"Quillmark",
                                      WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 1, 1, nullptr,
                                      nullptr, GetModuleHandleW(nullptr), nullptr)

@@ -84,6 +84,19 @@ TEST(WindowMoves, TheQtRulerHugsTheBarWhereXWaylandGivesNoInputRegion) {
             << c.name << " " << c.xwayland << " " << c.release;
 }
 
+// Only weston's session (Wayland with no desktop named) shows a window's pixels outside
+// its shape; KDE's and GNOME's, and every X session, cut the picture to it.
+TEST(WindowMoves, OnlyWestonsSessionShowsPixelsOutsideTheShape) {
+    const struct {
+        const char* desktops;
+        bool wayland, outside;
+    } cases[] = {{"", true, true},   {"KDE", true, false},  {"GNOME", true, false},
+                 {"", false, false}, {"KDE", false, false}, {"ubuntu:GNOME", true, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(qm::showsPixelsOutsideTheShape(c.desktops, c.wayland), c.outside)
+            << c.desktops << (c.wayland ? " on Wayland" : " on X11");
+}
+
 // GNOME's name anywhere in the session's list of desktops, and only as a whole name.
 TEST(WindowMoves, TheTaskBarWindowStaysMappedOnGnomesDesktopOnly) {
     const struct {

@@ -44,7 +44,6 @@ class DesktopRoads:
     minimises = True  # the manager keeps a window minimised, with a way back
     minimise_fault = None  # a fault not yet mended that stops the minimise road
     slanted_fault = None  # a fault not yet mended that stops the slanted modifier drag
-    held_drag_fault = None  # a fault not yet mended that stops the held slanted handle drag
 
     def setUp(self):
         super().setUp()
@@ -177,8 +176,6 @@ class DesktopRoads:
     def test_a_handle_drag_from_a_long_slanted_bar_shows_it_once(self):
         # A long bar at a slant, which rests in pieces where the compositor picks windows
         # by their rectangles; then the handle pressed and drawn back along it, and held.
-        if self.held_drag_fault:
-            self.skipTest(self.held_drag_fault)
         program = self.start()
         pivot = self.centre
         self.bar_at(pivot, name=f"{self.desktop}-start-slanted")
@@ -446,15 +443,6 @@ WESTON_FIRST_FRAME_AT_NEXT_REPAINT = (
     "comes only with weston's next repaint")
 
 
-# Read in wine's source (its X11 driver's surface flush) and seen in the held drag's
-# picture: the handle drawn at every step of its path, and the bar's old stretch kept.
-WINE_DRAWS_INSIDE_ITS_SHAPE_ONLY = (
-    "wine cuts a layered window's X shape to its pixels that are not transparent and then "
-    "draws inside that shape only, so pixels that turn transparent keep their old colour in "
-    "the window; weston shows the window's whole buffer, so during a drag the handle and "
-    "the bar leave trails")
-
-
 class WindowsUnderWeston(WindowsRoads, E2ETest):
     """Quillmark.exe under weston. Wine maps its unmanaged ruler and hands it its first
     frame in one step, which loses weston's race for it in most starts: the ruler is
@@ -464,7 +452,6 @@ class WindowsUnderWeston(WindowsRoads, E2ETest):
     desktop = "weston"
     full_screen_fault = QtUnderWeston.full_screen_fault
     started_over_full_screen_fault = full_screen_fault
-    held_drag_fault = WINE_DRAWS_INSIDE_ITS_SHAPE_ONLY
     minimises = False  # weston's shell keeps no window minimised
 
     def start(self):

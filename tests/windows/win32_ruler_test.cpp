@@ -563,6 +563,51 @@ TEST_F(Win32Ruler, ThePiecesShowWhatFewerWindowsShowAtEveryLengthAndAngle) {
         }
 }
 
+// Wine draws a layered window only inside the shape of its pixels that are not
+// transparent. Where the compositor shows what lies outside (weston's session), what
+// turns transparent is handed over all but transparent first, then transparent, so that
+// nothing of an old frame stays and the shape is the ruler's again; elsewhere each frame
+// is handed over once. No shown window is ever transparent throughout (mutter takes an
+// empty shape for none): pieces emptied during a drag keep such pixels.
+TEST_F(Win32Ruler, PixelsThatTurnTransparentAreHandedOverFaintFirstWhereWestonShowsThem) {
+    const struct {
+        const wchar_t* desktops;
+        bool wayland, settles;
+    } cases[] = {{nullptr, true, true},
+                 {L"KDE", true, false},
+                 {L"GNOME", true, false},
+                 {nullptr, false, false}};
+    const auto drawn = [](const TForm1::ShownBitmap& b) {
+        return std::any_of(b.bits, b.bits + std::size_t(b.w) * std::size_t(b.h),
+                           [](std::uint32_t p) { return p != 0; });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.desktops ? qm::win::utf8(c.desktops) : "none")
+                                        << (c.wayland ? " on Wayland" : " on X11"));
+        SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", c.desktops);
+        SetEnvironmentVariableW(L"WAYLAND_DISPLAY", c.wayland ? L"wayland-0" : nullptr);
+        restart();
+        f->moveFormTo(40 - f->ClientWidth() / 2, 30 - f->ClientHeight() / 2);
+        f->Rectangle1.Width = 1400;
+        f->memoriKak(rulerState.mojIro);
+        f->kakudoSet(45);
+        pump();
+        const qm::PointF from = handleCentre();
+        post(WM_LBUTTONDOWN, from, MK_LBUTTON);
+        for (int i = 1; i <= 4; ++i) {
+            post(WM_MOUSEMOVE, whole(from.x - 30 * i, from.y - 20 * i), MK_LBUTTON);
+            EXPECT_EQ(f->lastFaintPixels > 0, c.settles) << "step " << i;
+            for (const auto& b : f->shownBitmaps())
+                EXPECT_TRUE(drawn(b)) << "step " << i;
+        }
+        post(WM_LBUTTONUP, whole(from.x - 120, from.y - 80), 0);
+        for (const auto& b : f->shownBitmaps())
+            EXPECT_TRUE(drawn(b)) << "at rest";
+    }
+    SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", nullptr);
+    SetEnvironmentVariableW(L"WAYLAND_DISPLAY", nullptr);
+}
+
 // Moves of the handle inside the window's room keep the window's size (and bitmap);
 // the drag's end gives the tight window back.
 TEST_F(Win32Ruler, AHandleDragKeepsTheWindowsSizeInsideItsRoom) {
