@@ -60,8 +60,14 @@ class DesktopRoads:
                 and not green(s.pixel(*bar_point(-6, BAR_PLAIN, angle, pivot))))
 
     def bar_at(self, pivot, angle=START_ANGLE, name=None, timeout=30):
-        wait_for(lambda: self.on_bar(pivot, angle, name), timeout=timeout,
-                 what=f"the bar at {angle:.1f}° from {pivot} under {self.desktop}")
+        try:
+            wait_for(lambda: self.on_bar(pivot, angle, name), timeout=timeout,
+                     what=f"the bar at {angle:.1f}° from {pivot} under {self.desktop}")
+        except AssertionError as e:
+            # Whether the program still ran, for a ruler never drawn.
+            proc = getattr(self, "program", None)
+            state = "running" if proc and proc.poll() is None else f"ended: {proc and proc.poll()}"
+            raise AssertionError(f"{e} (the program {state})") from None
 
     def click(self, x, y, button=1):
         self.session.xdotool("mousemove", round(x), round(y), "sleep", 0.3, "click", button,
@@ -357,6 +363,7 @@ class QtRoads(DesktopRoads):
     def start(self):
         program = Program(self.inside)
         self.addCleanup(lambda: program.proc.poll() is None and program.proc.kill())
+        self.program = program.proc
         return program.proc
 
 
@@ -369,6 +376,7 @@ class WindowsRoads(DesktopRoads):
     def start(self):
         program = WindowsProgram(self.inside)
         self.addCleanup(program.close)
+        self.program = program.proc
         return program.proc
 
 
