@@ -534,9 +534,11 @@ void TForm1::render() {
     shownSize_ = size;
     timed(updateMs, [&] {
         handOver(hwnd, memDC_, dst, size, &dirty);
-        // Then out of the shape, where clicks pass to the window below.
-        lastFaintPixels = settles_ ? unfaint(px, w, h, dirty) : 0;
-        if (lastFaintPixels > 0) handOver(hwnd, memDC_, dst, size, &dirty);
+        // Then out of the shape, where clicks pass to the window below: at rest, since
+        // during a drag the window that took the press holds the pointer anyway (and a
+        // second update a step would double the system's part of it).
+        lastFaintPixels = settles_ && !inGesture() ? unfaint(px, w, h, {0, 0, w, h}) : 0;
+        if (lastFaintPixels > 0) handOver(hwnd, memDC_, dst, size, nullptr);
     });
     ++frames;
     renderPieces();

@@ -127,7 +127,7 @@ void TForm1::renderPieces() {
         const SIZE size{w, h};
         timed(updateMs, [&] {
             handOver(p.hwnd, p.dc, dst, size, nullptr);
-            if (settles_ && unfaint(p.bits, w, h, {0, 0, w, h}) > 0)
+            if (settles_ && !gesture && unfaint(p.bits, w, h, {0, 0, w, h}) > 0)
                 handOver(p.hwnd, p.dc, dst, size, nullptr);
         });
         const bool showing = visible && !IsWindowVisible(p.hwnd);

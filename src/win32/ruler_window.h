@@ -177,8 +177,8 @@ class TForm1 : public qm::RulerForm {
     // The last frame's pixel (premultiplied 0xAARRGGBB) at a form point; 0 outside.
     std::uint32_t pixelAt(qm::PointF formPoint) const;
     int frames = 0; // how many times the window was drawn
-    // Pixels of the last frame handed over all but transparent, then transparent, since
-    // they turned transparent (see settles_).
+    // Pixels of the last frame, at rest, handed over all but transparent, then
+    // transparent, since they turned transparent (see settles_).
     int lastFaintPixels = 0;
     double updateMs = 0; // the time spent handing the frames to the system, in all
     double moveMs = 0;   // the time spent on pointer moves, the system's update included
@@ -332,7 +332,7 @@ class TForm1 : public qm::RulerForm {
     // without a bound, they are chosen by their cost alone.
     double hugWithin_ = INFINITY;
     // Whether pixels that turn transparent are handed over all but transparent first,
-    // then transparent (see qm::showsPixelsOutsideTheShape).
+    // then, at rest, transparent (see qm::showsPixelsOutsideTheShape).
     bool settles_ = false;
     void renderPieces();
     void placePieces();

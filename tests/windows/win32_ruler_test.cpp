@@ -565,10 +565,11 @@ TEST_F(Win32Ruler, ThePiecesShowWhatFewerWindowsShowAtEveryLengthAndAngle) {
 
 // Wine draws a layered window only inside the shape of its pixels that are not
 // transparent. Where the compositor shows what lies outside (weston's session), what
-// turns transparent is handed over all but transparent first, then transparent, so that
-// nothing of an old frame stays and the shape is the ruler's again; elsewhere each frame
-// is handed over once. No shown window is ever transparent throughout (mutter takes an
-// empty shape for none): pieces emptied during a drag keep such pixels.
+// turns transparent is handed over all but transparent first, so that nothing of an old
+// frame stays, and at rest transparent, so that the shape is the ruler's again;
+// elsewhere each frame is handed over once. No shown window is ever transparent
+// throughout (mutter takes an empty shape for none): pieces emptied during a drag keep
+// such pixels.
 TEST_F(Win32Ruler, PixelsThatTurnTransparentAreHandedOverFaintFirstWhereWestonShowsThem) {
     const struct {
         const wchar_t* desktops;
@@ -580,6 +581,12 @@ TEST_F(Win32Ruler, PixelsThatTurnTransparentAreHandedOverFaintFirstWhereWestonSh
     const auto drawn = [](const TForm1::ShownBitmap& b) {
         return std::any_of(b.bits, b.bits + std::size_t(b.w) * std::size_t(b.h),
                            [](std::uint32_t p) { return p != 0; });
+    };
+    // All but transparent pixels of the ruler's own window: an antialiased edge gives
+    // one now and then, the handle's old disc hundreds.
+    const auto faint = [&] {
+        const TForm1::ShownBitmap b = f->shownBitmaps().front();
+        return std::count(b.bits, b.bits + std::size_t(b.w) * std::size_t(b.h), 0x01000000u);
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.desktops ? qm::win::utf8(c.desktops) : "none")
@@ -596,11 +603,16 @@ TEST_F(Win32Ruler, PixelsThatTurnTransparentAreHandedOverFaintFirstWhereWestonSh
         post(WM_LBUTTONDOWN, from, MK_LBUTTON);
         for (int i = 1; i <= 4; ++i) {
             post(WM_MOUSEMOVE, whole(from.x - 30 * i, from.y - 20 * i), MK_LBUTTON);
-            EXPECT_EQ(f->lastFaintPixels > 0, c.settles) << "step " << i;
+            EXPECT_EQ(faint() > 200, c.settles) << "step " << i << ": " << faint();
+            EXPECT_EQ(f->lastFaintPixels, 0) << "step " << i;
             for (const auto& b : f->shownBitmaps())
                 EXPECT_TRUE(drawn(b)) << "step " << i;
         }
         post(WM_LBUTTONUP, whole(from.x - 120, from.y - 80), 0);
+        EXPECT_EQ(f->lastFaintPixels > 0, c.settles) << "at rest";
+        if (c.settles) {
+            EXPECT_EQ(faint(), 0) << "at rest";
+        }
         for (const auto& b : f->shownBitmaps())
             EXPECT_TRUE(drawn(b)) << "at rest";
     }
