@@ -25,6 +25,25 @@ using namespace qmtest;
 
 #include "ruler_keys_cases.inc"
 
+// The session as wine passes it on, while this lives: the desktops it names (none:
+// unset) and whether it is Wayland's.
+struct Session {
+    Session(const wchar_t* desktops, bool wayland) {
+        SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", desktops);
+        SetEnvironmentVariableW(L"WAYLAND_DISPLAY", wayland ? L"wayland-0" : nullptr);
+    }
+    ~Session() {
+        SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", nullptr);
+        SetEnvironmentVariableW(L"WAYLAND_DISPLAY", nullptr);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    static std::string named(const wchar_t* desktops, bool wayland) {
+        return (desktops ? qm::win::utf8(desktops) : "none") +
+               (wayland ? " on Wayland" : " on X11");
+    }
+};
+
 std::string clipboardText() {
     std::string text;
     if (!OpenClipboard(nullptr)) return "<no clipboard>";
@@ -397,15 +416,20 @@ TEST_F(Win32Ruler, At144DpiTheFaceIsDrawnAtTheMonitorsResolution) {
     }
 }
 
-// A long bar at a slant is shown in pieces, windows owned by the ruler's: all of the
-// bar shows, the mouse on a piece reaches the ruler, and a level bar is one window again.
-TEST_F(Win32Ruler, ALongSlantedBarIsShownInPiecesThatPassTheMouseOn) {
-    // From near the screen's top-left corner, so that the whole bar is on the screen.
+// A bar 1400 long at 45°, from near the screen's top-left corner so that all of it is
+// on the screen.
+void longSlantedBar(TForm1* f) {
     f->moveFormTo(40 - f->ClientWidth() / 2, 30 - f->ClientHeight() / 2);
     f->Rectangle1.Width = 1400;
     f->memoriKak(rulerState.mojIro);
     f->kakudoSet(45);
     pump();
+}
+
+// A long bar at a slant is shown in pieces, windows owned by the ruler's: all of the
+// bar shows, the mouse on a piece reaches the ruler, and a level bar is one window again.
+TEST_F(Win32Ruler, ALongSlantedBarIsShownInPiecesThatPassTheMouseOn) {
+    longSlantedBar(f);
     ASSERT_GE(f->extraPieces(), 1);
     const double a = 45 * kPi / 180;
     const auto along = [&](double u) {
@@ -465,17 +489,11 @@ TEST_F(Win32Ruler, WhereTheCompositorPicksByRectanglesThePiecesHugTheBar) {
         bool wayland;
     } cases[] = {{L"KDE", true}, {nullptr, true}, {L"GNOME", true}, {L"GNOME", false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.desktops ? qm::win::utf8(c.desktops) : "none")
-                                        << (c.wayland ? " on Wayland" : " on X11"));
-        SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", c.desktops);
-        SetEnvironmentVariableW(L"WAYLAND_DISPLAY", c.wayland ? L"wayland-0" : nullptr);
+        SCOPED_TRACE(Session::named(c.desktops, c.wayland));
+        const Session session(c.desktops, c.wayland);
         const bool hug = c.wayland;
         restart();
-        f->moveFormTo(40 - f->ClientWidth() / 2, 30 - f->ClientHeight() / 2);
-        f->Rectangle1.Width = 1400;
-        f->memoriKak(rulerState.mojIro);
-        f->kakudoSet(45);
-        pump();
+        longSlantedBar(f);
         EXPECT_EQ(held() == 0, hug) << held() << " points held";
         for (double u = 20; u < 1400; u += 37)
             EXPECT_GT(f->shownPixelAt(onBar(u)) >> 24, 0u) << u;
@@ -493,8 +511,6 @@ TEST_F(Win32Ruler, WhereTheCompositorPicksByRectanglesThePiecesHugTheBar) {
         post(WM_LBUTTONUP, whole(onBar(100).x, onBar(100).y), 0);
         EXPECT_EQ(held() == 0, hug) << held() << " points held after a bar drag";
     }
-    SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", nullptr);
-    SetEnvironmentVariableW(L"WAYLAND_DISPLAY", nullptr);
 }
 
 #include "bar_pieces_cases.inc"
@@ -589,16 +605,10 @@ TEST_F(Win32Ruler, PixelsThatTurnTransparentAreHandedOverFaintFirstWhereWestonSh
         return std::count(b.bits, b.bits + std::size_t(b.w) * std::size_t(b.h), 0x01000000u);
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.desktops ? qm::win::utf8(c.desktops) : "none")
-                                        << (c.wayland ? " on Wayland" : " on X11"));
-        SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", c.desktops);
-        SetEnvironmentVariableW(L"WAYLAND_DISPLAY", c.wayland ? L"wayland-0" : nullptr);
+        SCOPED_TRACE(Session::named(c.desktops, c.wayland));
+        const Session session(c.desktops, c.wayland);
         restart();
-        f->moveFormTo(40 - f->ClientWidth() / 2, 30 - f->ClientHeight() / 2);
-        f->Rectangle1.Width = 1400;
-        f->memoriKak(rulerState.mojIro);
-        f->kakudoSet(45);
-        pump();
+        longSlantedBar(f);
         const qm::PointF from = handleCentre();
         post(WM_LBUTTONDOWN, from, MK_LBUTTON);
         for (int i = 1; i <= 4; ++i) {
@@ -616,8 +626,6 @@ TEST_F(Win32Ruler, PixelsThatTurnTransparentAreHandedOverFaintFirstWhereWestonSh
         for (const auto& b : f->shownBitmaps())
             EXPECT_TRUE(drawn(b)) << "at rest";
     }
-    SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", nullptr);
-    SetEnvironmentVariableW(L"WAYLAND_DISPLAY", nullptr);
 }
 
 // Moves of the handle inside the window's room keep the window's size (and bitmap);
@@ -687,10 +695,8 @@ TEST_F(Win32Ruler, TheTaskBarWindowIsNothingToSeeAndMinimisingLeavesItSo) {
                  {L"GNOME", false, {0, 0, 1, 1}, true, true},
                  {nullptr, true, {-32000, -32000, -32000, -32000}, false, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.desktops ? qm::win::utf8(c.desktops) : "none")
-                                        << (c.wayland ? " on Wayland" : ""));
-        SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", c.desktops);
-        SetEnvironmentVariableW(L"WAYLAND_DISPLAY", c.wayland ? L"wayland-0" : nullptr);
+        SCOPED_TRACE(Session::named(c.desktops, c.wayland));
+        const Session session(c.desktops, c.wayland);
         restart();
         for (const bool minimisedOnce : {false, true}) {
             RECT r{};
@@ -715,8 +721,6 @@ TEST_F(Win32Ruler, TheTaskBarWindowIsNothingToSeeAndMinimisingLeavesItSo) {
             EXPECT_TRUE(IsWindowVisible(f->hwnd));
         }
     }
-    SetEnvironmentVariableW(L"XDG_CURRENT_DESKTOP", nullptr);
-    SetEnvironmentVariableW(L"WAYLAND_DISPLAY", nullptr);
 }
 
 TEST_F(Win32Ruler, ClosingWritesTheSevenDefaultLines) {
